@@ -1,0 +1,87 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/date_time.h"
+
+namespace vesk {
+
+// The run-wide state: one record shared by every window and routine for the whole
+// process. Flags are bool here and written out as -1/0 with Flag16.
+struct RunState {
+    // Configuration
+    std::array<std::string, 31> cfgLines;
+    std::string cruisePrefix;
+    std::string cruiseYYMM;
+    std::string saltBasePath;
+    std::string localDataPath;
+
+    // Run identity
+    std::string procNum;
+    std::string staNum;
+    std::string runFirstProcNum;
+    std::string prevProcNum;
+
+    // Run progress
+    std::string whatsNext;
+    std::string savedWhatsNext;
+    int16_t grabCount = 0;
+    int16_t sampleIndex = 0;
+    int16_t baseSampleCount = 0;
+    int16_t dataRow = 0;
+    int16_t wordIndex = 0;
+    int16_t editRow = 0;
+    int16_t editSampleIndex = 0;
+
+    // Flags
+    bool runOpening = false;
+    bool stationPromptPending = false;
+    bool stationMode = false;
+    bool subCalMode = false;
+    bool ranIapso = false;
+    bool ranPlimo = false;
+    bool continuedFromBackup = false;
+    bool savingImportedRun = false;
+    bool knobAtRead = false;
+    bool timerWasOn = false;
+    bool staInfoEdited = false;
+    bool manualCrPicked = false;
+    bool runIndividual = false;
+    bool portConnected = false;
+
+    // Reading statistics
+    std::vector<float> readings;
+    int16_t avgCount = 0;
+    int16_t readSlot = 0;
+    int16_t readCount = 0;
+    float readingAverage = 0;
+    std::string bathTemp;
+    std::array<float, 11> grabValues{};  // slots 1..10
+
+    // Station data and the run's file names
+    std::vector<std::array<std::string, 19>> baseData = std::vector<std::array<std::string, 19>>(151);
+    std::string saltCase;
+    DateTime drawDateTime;
+    int16_t baseRowsRead = 0;
+    int16_t baseRowCount = 0;
+    int16_t stationLastRow = 0;
+    std::string baseFileName;
+    std::string prnFile;
+    std::string insuranceCsv;
+    std::string localDataCsv;
+    std::string localPrnFile;
+    std::string localConFile;
+    std::string conFile;
+    std::string saltDbCsv;
+
+    // Other
+    std::string lineBuf;
+    std::string editSavedCaption;
+    std::string airTemp;
+    std::string airTempReading;
+};
+
+}  // namespace vesk

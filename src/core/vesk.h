@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+
+#include "core/frm_vesk_aquire.h"
+#include "core/run_state.h"
+#include "dialogs/frm_edit_cfg.h"
+#include "platform/platform.h"
+#include "station/frm_sta_run.h"
+
+namespace vesk {
+
+// The program: its run-wide state and its windows, on one platform.
+struct Vesk {
+    explicit Vesk(Platform& platform);
+    Vesk(const Vesk&) = delete;
+    Vesk& operator=(const Vesk&) = delete;
+
+    Platform& platform;
+    RunState state;
+    FrmVeskAquire frmVeskAquire;
+    FrmEditCfg frmEditCfg;
+    FrmStaRun frmStaRun;
+
+    FileSystem& fs() { return platform.fileSystem(); }
+    Clock& clock() { return platform.clock(); }
+    Answer MsgBox(const std::string& prompt, Buttons buttons = Buttons::OK,
+                  const std::string& title = "", Icon icon = Icon::None) {
+        return platform.dialogs().msgBox(prompt, buttons, title, icon);
+    }
+};
+
+// The program starts by showing the acquisition window.
+void StartProgram(Vesk& v);
+
+}  // namespace vesk

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/file_system.h"
+#include "platform/platform_map.h"
+
+namespace vesk {
+
+// The real disk, reached through the map's drives and case-blind names.
+class HostFileSystem : public FileSystem {
+public:
+    explicit HostFileSystem(const PlatformMap& map);
+
+    bool exists(const std::string& path) override;
+    bool folderExists(const std::string& path) override;
+    // One level only: the parent must exist. False when the folder is already there.
+    bool createFolder(const std::string& path) override;
+    bool rename(const std::string& from, const std::string& to) override;
+    std::optional<std::vector<std::string>> readLines(const std::string& path) override;
+    bool writeLines(const std::string& path, const std::vector<std::string>& lines) override;
+    // Flushed and synced to the disk before it returns.
+    bool appendLines(const std::string& path, const std::vector<std::string>& lines) override;
+
+private:
+    PlatformMap map_;
+};
+
+}  // namespace vesk

@@ -1,0 +1,275 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <system_error>
+
+#include "platform/platform_map.h"
+
+namespace vesk {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A fresh, empty root folder per test, removed afterwards.
+class PlatformMapTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::random_device random;
+        for (int attempt = 0; attempt < 100 && root_.empty(); ++attempt) {
+            const fs::path candidate =
+                fs::temp_directory_path() / ("vesk-map-test-" + std::to_string(random()));
+            std::error_code ec;
+            if (fs::create_directory(candidate, ec)) root_ = candidate.string();
+        }
+        ASSERT_FALSE(root_.empty());
+    }
+    void TearDown() override {
+        std::error_code ec;
+        if (!root_.empty()) fs::remove_all(root_, ec);
+    }
+
+    std::string at(const std::string& relative) const { return root_ + "/" + relative; }
+
+    void makeFolder(const std::string& relative) const { fs::create_directories(at(relative)); }
+
+    void makeFile(const std::string& relative, const std::string& bytes = "x") const {
+        fs::create_directories(fs::path(at(relative)).parent_path());
+        std::ofstream(at(relative), std::ios::binary) << bytes;
+    }
+
+    std::string root_;
+};
+
+#ifndef _WIN32
+
+TEST_F(PlatformMapTest, DrivesDefaultToLetterFoldersUnderRoot) {
+    const PlatformMap map(root_);
+    struct Case {
+        const char* path;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"C:\\Vesk\\vesk.cfg", at("C/Vesk/vesk.cfg")},
+        {"c:\\vesk\\vesk.003", at("C/vesk/vesk.003")},
+        {"Q:\\MERID\\2010\\1011\\SALT\\salt003", at("Q/MERID/2010/1011/SALT/salt003")},
+        {"z:/a/b", at("Z/a/b")},
+        {"C:\\Vesk/sub\\file", at("C/Vesk/sub/file")},
+        {"C:\\\\Vesk//\\sub\\\\", at("C/Vesk/sub")},
+        {"C:\\.\\Vesk\\.\\x", at("C/Vesk/x")},
+        {"C:\\", at("C")},
+        {"d:", at("D")},
+        {"vesk.cfg", at("C/vesk.cfg")},
+        {"Vesk\\vesk.cfg", at("C/Vesk/vesk.cfg")},
+        {"\\Vesk\\vesk.cfg", at("C/Vesk/vesk.cfg")},
+    };
+    for (const Case& c : cases) EXPECT_EQ(map.hostPath(c.path), c.expected) << c.path;
+}
+
+TEST_F(PlatformMapTest, MapFileMovesDrivesAndIgnoresJunk) {
+    makeFolder("elsewhere/merid");
+    makeFile("vesk-map.txt",
+             "# drives of the lab\r\n"
+             "\r\n"
+             "   q :   " + at("elsewhere/merid") + "/  \r\n"
+             "R: relative/r\n"
+             "nonsense line\r\n"
+             "QQ: /wrong\r\n"
+             ": /wrong\r\n"
+             "Z:\r\n"
+             "  # C: /wrong\r\n"
+             "1: /wrong\r\n");
+    const PlatformMap map(root_);
+    EXPECT_EQ(map.hostPath("Q:\\MERID\\2010"), at("elsewhere/merid/MERID/2010"));
+    EXPECT_EQ(map.hostPath("q:/x"), at("elsewhere/merid/x"));
+    EXPECT_EQ(map.hostPath("R:\\y"), at("relative/r/y"));
+    EXPECT_EQ(map.hostPath("C:\\Vesk\\vesk.cfg"), at("C/Vesk/vesk.cfg"));
+    EXPECT_EQ(map.hostPath("Z:\\a"), at("Z/a"));
+}
+
+TEST_F(PlatformMapTest, MapFileIsReadOnceAtConstruction) {
+    const PlatformMap map(root_);
+    makeFile("vesk-map.txt", "C: /elsewhere\r\nCOM1: /dev/late\r\n");
+    EXPECT_EQ(map.hostPath("C:\\a"), at("C/a"));
+    EXPECT_EQ(map.deviceForPort(1), "/dev/ttyS0");
+}
+
+TEST_F(PlatformMapTest, RootTrailingSlashIsIgnored) {
+    const PlatformMap map(root_ + "//");
+    EXPECT_EQ(map.root(), root_);
+    EXPECT_EQ(map.hostPath("C:\\a"), at("C/a"));
+}
+
+TEST_F(PlatformMapTest, PosixPathsStayPosix) {
+    makeFolder("data/salt");
+    const PlatformMap map(root_);
+    struct Case {
+        std::string path;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {at("data/salt") + "\\" + "salt003", at("data/salt/salt003")},
+        {at("data/salt\\\\"), at("data/salt")},
+        {"/no-such-vesk-folder/Salt\\Salt003", "/no-such-vesk-folder/Salt/Salt003"},
+        {"/", "/"},
+        {"/../../no-such-vesk-folder", "/no-such-vesk-folder"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(map.hostPath(c.path), c.expected) << c.path;
+}
+
+TEST_F(PlatformMapTest, FindsExistingNamesIgnoringCase) {
+    makeFile("C/Vesk/vesk.cfg");
+    makeFile("Q/MERID/2010/1011/SALT/salt003");
+    makeFolder("data/Salt");
+    const PlatformMap map(root_);
+    struct Case {
+        std::string path;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"C:\\VESK\\VESK.CFG", at("C/Vesk/vesk.cfg")},
+        {"c:\\vesk\\Vesk.Cfg", at("C/Vesk/vesk.cfg")},
+        {"C:\\vEsK", at("C/Vesk")},
+        {"Q:\\merid\\2010\\1011\\salt\\Salt003", at("Q/MERID/2010/1011/SALT/salt003")},
+        {at("DATA/SALT") + "\\salt003", at("data/Salt/salt003")},
+    };
+    for (const Case& c : cases) EXPECT_EQ(map.hostPath(c.path), c.expected) << c.path;
+}
+
+TEST_F(PlatformMapTest, NewNamesKeepTheirWrittenCase) {
+    makeFolder("C/Vesk");
+    const PlatformMap map(root_);
+    EXPECT_EQ(map.hostPath("C:\\VESK\\Vesk.003"), at("C/Vesk/Vesk.003"));
+    EXPECT_EQ(map.hostPath("C:\\VESK\\New\\Sub\\File.TXT"), at("C/Vesk/New/Sub/File.TXT"));
+    EXPECT_EQ(map.hostPath("C:\\VESK\\New\\..\\NEW2"), at("C/Vesk/NEW2"));
+}
+
+TEST_F(PlatformMapTest, ExactNameWinsThenLowestSortedMatch) {
+    // Enough variants that the disk's own listing order is unlikely to be sorted.
+    const char* variants[] = {"sAlt003", "SALT003", "salT003", "Salt003", "saLT003",
+                              "SaLt003", "salt003", "SALt003", "sALT003", "SaLT003"};
+    for (const char* name : variants) makeFile(std::string("C/data/") + name);
+    const PlatformMap map(root_);
+    for (const char* name : variants) {
+        EXPECT_EQ(map.hostPath(std::string("C:\\data\\") + name), at("C/data/") + name);
+    }
+    EXPECT_EQ(map.hostPath("C:\\data\\SAlT003"), at("C/data/SALT003"));
+    EXPECT_EQ(map.hostPath("C:\\DATA\\saLt003"), at("C/data/SALT003"));
+}
+
+TEST_F(PlatformMapTest, DotDotNeverLeavesTheDrive) {
+    makeFolder("C/Vesk");
+    const PlatformMap map(root_);
+    struct Case {
+        const char* path;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"C:\\..\\secret", at("C/secret")},
+        {"C:\\Vesk\\..\\..\\..\\secret", at("C/secret")},
+        {"..\\..\\secret", at("C/secret")},
+        {"Q:/../C/Vesk", at("Q/C/Vesk")},
+        {"C:\\Vesk\\sub\\..\\x", at("C/Vesk/x")},
+        {"C:\\a\\..", at("C")},
+    };
+    for (const Case& c : cases) EXPECT_EQ(map.hostPath(c.path), c.expected) << c.path;
+}
+
+TEST_F(PlatformMapTest, PortsFromMapThenSimulatorLinksThenSerialDevices) {
+    makeFile("vesk-map.txt", "COM1: /dev/ttyUSB0\r\ncom2 :  /dev/ttyACM3 \r\nCOM0: /dev/x\r\n"
+                             "COM: /dev/x\r\nCOMx: /dev/x\r\nCOM6: " + at("mapped") + "\r\n");
+    makeFolder("ports");
+    fs::create_symlink("/dev/pts/no-such-pty", at("ports/COM3"));
+    makeFile("ports/COM4");
+    makeFile("ports/COM6");
+    const PlatformMap map(root_);
+    struct Case {
+        int port;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {1, "/dev/ttyUSB0"},
+        {2, "/dev/ttyACM3"},
+        {3, at("ports/COM3")},
+        {4, at("ports/COM4")},
+        {5, "/dev/ttyS4"},
+        {6, at("mapped")},
+        {10, "/dev/ttyS9"},
+        {0, ""},
+        {-1, ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(map.deviceForPort(c.port), c.expected) << c.port;
+}
+
+TEST_F(PlatformMapTest, PortsDefaultToSerialDevicesWithoutMap) {
+    const PlatformMap map(root_);
+    EXPECT_EQ(map.deviceForPort(1), "/dev/ttyS0");
+    EXPECT_EQ(map.deviceForPort(2), "/dev/ttyS1");
+}
+
+// Restores an environment variable when the test ends.
+class SavedVariable {
+public:
+    explicit SavedVariable(const char* name) : name_(name) {
+        const char* value = std::getenv(name);
+        if (value != nullptr) {
+            saved_ = value;
+            had_ = true;
+        }
+    }
+    ~SavedVariable() {
+        if (had_) {
+            setenv(name_, saved_.c_str(), 1);
+        } else {
+            unsetenv(name_);
+        }
+    }
+
+private:
+    const char* name_;
+    std::string saved_;
+    bool had_ = false;
+};
+
+TEST_F(PlatformMapTest, EnvironmentChoosesRoot) {
+    const SavedVariable savedRoot("VESK_ROOT");
+    const SavedVariable savedHome("HOME");
+    makeFile("vesk-map.txt", "COM1: /dev/fromroot\r\n");
+
+    setenv("VESK_ROOT", root_.c_str(), 1);
+    EXPECT_EQ(PlatformMap::FromEnvironment().root(), root_);
+    EXPECT_EQ(PlatformMap::FromEnvironment().deviceForPort(1), "/dev/fromroot");
+
+    setenv("HOME", "/home/someone", 1);
+    setenv("VESK_ROOT", "", 1);
+    EXPECT_EQ(PlatformMap::FromEnvironment().root(), "/home/someone/Vesk");
+    unsetenv("VESK_ROOT");
+    EXPECT_EQ(PlatformMap::FromEnvironment().root(), "/home/someone/Vesk");
+    EXPECT_EQ(PlatformMap::FromEnvironment().hostPath("C:\\Vesk\\vesk.cfg"),
+              "/home/someone/Vesk/C/Vesk/vesk.cfg");
+}
+
+#else
+
+TEST_F(PlatformMapTest, WindowsPathsPassThrough) {
+    const PlatformMap map(root_);
+    EXPECT_EQ(map.hostPath("C:\\Vesk\\vesk.cfg"), "C:\\Vesk\\vesk.cfg");
+    EXPECT_EQ(map.hostPath("q:/MERID\\x"), "q:/MERID\\x");
+}
+
+TEST_F(PlatformMapTest, WindowsPortsUseDeviceNamesUnlessMapped) {
+    makeFile("vesk-map.txt", "COM2: \\\\.\\COM7\r\n");
+    const PlatformMap map(root_);
+    EXPECT_EQ(map.deviceForPort(1), "\\\\.\\COM1");
+    EXPECT_EQ(map.deviceForPort(12), "\\\\.\\COM12");
+    EXPECT_EQ(map.deviceForPort(2), "\\\\.\\COM7");
+    EXPECT_EQ(map.deviceForPort(0), "");
+}
+
+#endif
+
+}  // namespace
+}  // namespace vesk

@@ -1,0 +1,606 @@
+#include "scenario_runner.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "control_props.h"
+#include "core/config_file.h"
+#include "core/data_log.h"
+#include "core/vesk.h"
+#include "platform/fake/fake_platform.h"
+#include "scenario_text.h"
+#include "state_vars.h"
+
+namespace vesk::script {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Quoted(const std::string& s) { return "\"" + Escaped(s) + "\""; }
+
+int ToInt(const std::string& s, bool& ok) {
+    int n = 0;
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), n);
+    ok = ec == std::errc() && end == s.data() + s.size();
+    return n;
+}
+
+std::string MakeRoot() {
+    std::string pattern = (fs::temp_directory_path() / "vesk-script-XXXXXX").string();
+    std::vector<char> buffer(pattern.begin(), pattern.end());
+    buffer.push_back('\0');
+    if (!mkdtemp(buffer.data())) throw ScenarioFailure("cannot make a temporary folder");
+    return buffer.data();
+}
+
+std::optional<Answer> ParseAnswer(const std::string& word) {
+    static const std::pair<const char*, Answer> answers[] = {
+        {"OK", Answer::OK},   {"Cancel", Answer::Cancel}, {"Yes", Answer::Yes},
+        {"No", Answer::No}, {"Retry", Answer::Retry},
+    };
+    for (const auto& [name, a] : answers)
+        if (word == name) return a;
+    return std::nullopt;
+}
+
+const std::map<std::string, std::function<void(Vesk&)>>& Routines() {
+    static const std::map<std::string, std::function<void(Vesk&)>> routines = {
+        {"ReadCfg", [](Vesk& v) { ReadCfg(v); }},
+        {"WriteCfg", [](Vesk& v) { WriteCfg(v); }},
+        {"UpdateCfgAfterSave", [](Vesk& v) { UpdateCfgAfterSave(v); }},
+        {"SetUpDataLog", [](Vesk& v) { SetUpDataLog(v); }},
+    };
+    return routines;
+}
+
+}  // namespace
+
+ScenarioRunner::ScenarioRunner(std::ostream& out) : out_(out) {
+    root_ = MakeRoot();
+    platform_ = std::make_unique<FakePlatform>(root_);
+    platform_->fakeDialogs.report = [this](const std::string& line) { say(line); };
+}
+
+ScenarioRunner::~ScenarioRunner() {
+    vesk_.reset();
+    platform_.reset();
+    if (!keep) {
+        std::error_code ec;
+        fs::remove_all(root_, ec);
+    }
+}
+
+void ScenarioRunner::say(const std::string& text) { out_ << text << "\n"; }
+
+void ScenarioRunner::fail(const std::string& message) { throw ScenarioFailure(message); }
+
+Vesk& ScenarioRunner::program() {
+    if (!vesk_) fail("the program has not started (use: start)");
+    return *vesk_;
+}
+
+Window& ScenarioRunner::window(const std::string& name) {
+    Vesk& v = program();
+    for (Window* w : {static_cast<Window*>(&v.frmVeskAquire), static_cast<Window*>(&v.frmEditCfg),
+                      static_cast<Window*>(&v.frmStaRun)})
+        if (w->name() == name) return *w;
+    fail("no window " + name);
+    throw;  // not reached
+}
+
+const ControlRef& ScenarioRunner::control(const std::string& qualified, Window** owner) {
+    std::string windowName = "frmVeskAquire";
+    std::string name = qualified;
+    const size_t dot = qualified.find('.');
+    if (dot != std::string::npos && qualified.compare(0, 3, "frm") == 0) {
+        windowName = qualified.substr(0, dot);
+        name = qualified.substr(dot + 1);
+    }
+    Window& w = window(windowName);
+    const ControlRef* ref = w.find(name);
+    if (!ref) fail("no control " + name + " on " + windowName);
+    if (owner) *owner = &w;
+    return *ref;
+}
+
+std::string ScenarioRunner::hostPath(const std::string& path) { return platform_->map.hostPath(path); }
+
+std::vector<std::string> ScenarioRunner::block() {
+    std::vector<std::string> content;
+    while (at_ + 1 < lines_->size()) {
+        const std::string& next = (*lines_)[at_ + 1];
+        if (next.empty() || next[0] != '|') break;
+        content.push_back(next.size() >= 2 ? next.substr(2) : std::string());
+        ++at_;
+    }
+    return content;
+}
+
+std::string ScenarioRunner::fileText(const std::string& path, bool& found) {
+    std::ifstream in(hostPath(path), std::ios::binary);
+    found = static_cast<bool>(in) && fs::is_regular_file(hostPath(path));
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+void ScenarioRunner::windowChanges() {
+    if (!vesk_) return;
+    for (Window* w : {static_cast<Window*>(&vesk_->frmVeskAquire),
+                      static_cast<Window*>(&vesk_->frmEditCfg),
+                      static_cast<Window*>(&vesk_->frmStaRun)}) {
+        bool& was = shown_[w->name()];
+        if (w->visible != was) say("window " + w->name() + (w->visible ? " shown" : " hidden"));
+        was = w->visible;
+    }
+}
+
+int ScenarioRunner::run(const std::vector<std::string>& lines,
+                        const std::vector<std::string>& origins) {
+    lines_ = &lines;
+    origins_ = &origins;
+    bool ended = false;
+    try {
+        for (at_ = 0; at_ < lines.size(); ++at_) {
+            const std::string& line = lines[at_];
+            std::string error;
+            Words w = SplitWords(line, error);
+            if (!error.empty()) fail(error);
+            if (w.empty() || w[0][0] == '#') continue;
+            if (w[0][0] == '|') fail("a \"|\" line belongs under file, text or expect file");
+            // What print shows names itself, and an expectation that holds says nothing.
+            if (w[0] != "print" && w[0] != "expect") say("> " + line);
+            if (ended) fail("the program has ended");
+            step(line, w);
+            windowChanges();
+            if (platform_->ended && !ended) {
+                say("program ended");
+                ended = true;
+            }
+        }
+        if (platform_->fakeDialogs.pendingAnswers() > 0)
+            fail(std::to_string(platform_->fakeDialogs.pendingAnswers()) + " answer(s) never asked for");
+        if (platform_->fakeDialogs.pendingFiles() > 0)
+            fail(std::to_string(platform_->fakeDialogs.pendingFiles()) +
+                 " file choice(s) never asked for");
+    } catch (const ScenarioFailure& failure) {
+        const size_t line = at_ < lines.size() ? at_ : lines.size() - 1;
+        say("FAIL " + (line < origins.size() ? origins[line] : std::string("?")) + ": " +
+            failure.what());
+        return 1;
+    }
+    return 0;
+}
+
+void ScenarioRunner::step(const std::string& line, const Words& w) {
+    const std::string& verb = w[0];
+    auto need = [&](size_t n) {
+        if (w.size() < n + 1) fail(verb + " needs " + std::to_string(n) + " argument(s)");
+    };
+    std::string error;
+
+    if (verb == "file" || verb == "append") {
+        need(1);
+        std::vector<std::string> content = w.size() > 2 ? texts_.at(w[2]) : block();
+        if (w.size() > 2 && !texts_.count(w[2])) fail("no text named " + w[2]);
+        std::error_code ec;
+        fs::create_directories(fs::path(hostPath(w[1])).parent_path(), ec);
+        bool ok = verb == "file" ? platform_->fs.writeLines(w[1], content)
+                                 : platform_->fs.appendLines(w[1], content);
+        if (!ok) fail("cannot write " + w[1]);
+    } else if (verb == "bytes") {
+        need(2);
+        std::error_code ec;
+        fs::create_directories(fs::path(hostPath(w[1])).parent_path(), ec);
+        std::ofstream(hostPath(w[1]), std::ios::binary) << w[2];
+    } else if (verb == "text") {
+        need(1);
+        texts_[w[1]] = block();
+    } else if (verb == "folder") {
+        need(1);
+        std::error_code ec;
+        fs::create_directories(hostPath(w[1]), ec);
+        if (ec) fail("cannot make folder " + w[1]);
+    } else if (verb == "remove") {
+        need(1);
+        std::error_code ec;
+        fs::remove(hostPath(w[1]), ec);
+    } else if (verb == "version") {
+        need(3);
+        bool a, b, c;
+        platform_->programVersion = {ToInt(w[1], a), ToInt(w[2], b), ToInt(w[3], c)};
+        if (!a || !b || !c) fail("version takes three whole numbers");
+    } else if (verb == "clock") {
+        need(2);
+        DateTime t;
+        if (std::sscanf((w[1] + " " + w[2]).c_str(), "%d-%d-%d %d:%d:%d", &t.year, &t.month, &t.day,
+                        &t.hour, &t.minute, &t.second) != 6)
+            fail("clock takes YYYY-MM-DD HH:MM:SS");
+        platform_->fakeClock.setNow(t);
+    } else if (verb == "start") {
+        if (vesk_) fail("the program has started already");
+        vesk_ = std::make_unique<Vesk>(*platform_);
+        StartProgram(*vesk_);
+    } else if (verb == "answer") {
+        doAnswer(line, w);
+    } else if (verb == "choose") {
+        need(1);
+        if (w[1] == "nothing" && w.size() == 2)
+            platform_->fakeDialogs.queueFile(std::nullopt);
+        else
+            platform_->fakeDialogs.queueFile(RestAfter(line, 1, error));
+    } else if (verb == "click" || verb == "dblclick") {
+        need(1);
+        Window* owner = nullptr;
+        const ControlRef& ref = control(w[1], &owner);
+        if (auto* grid = std::get_if<Grid*>(&ref.control)) {
+            need(2);
+            bool ok = false;
+            const int r = ToInt(w[2], ok);
+            int c = (*grid)->col();
+            if (ok && w.size() > 3) c = ToInt(w[3], ok);
+            if (!ok || !(*grid)->contains(r, c)) fail("no cell " + w[2] + " in " + ref.name);
+            (*grid)->userClick(r, c);
+            owner->setFocus(ref.name);
+            if (verb == "dblclick") owner->secondClick(ref.name);
+        } else if (verb == "click") {
+            owner->click(ref.name);
+        } else {
+            owner->dblClick(ref.name);
+        }
+    } else if (verb == "focus") {
+        need(1);
+        Window* owner = nullptr;
+        const ControlRef& ref = control(w[1], &owner);
+        owner->setFocus(ref.name);
+    } else if (verb == "leave") {
+        need(1);
+        Window* owner = nullptr;
+        const ControlRef& ref = control(w[1], &owner);
+        if (owner->focus() != ref.name) fail(ref.name + " does not have the focus");
+        owner->setFocus("");
+    } else if (verb == "type") {
+        need(1);
+        Window* owner = nullptr;
+        const ControlRef& ref = control(w[1], &owner);
+        const std::string text = RestAfter(line, 2, error);
+        owner->setFocus(ref.name);
+        if (std::holds_alternative<Grid*>(ref.control)) {
+            for (unsigned char ch : text) owner->keyPress(ref.name, ch);
+        } else if (!SetProp(ref, "text", text)) {
+            fail("cannot type into " + ref.name);
+        }
+    } else if (verb == "keypress") {
+        need(2);
+        Window* owner = nullptr;
+        const ControlRef& ref = control(w[1], &owner);
+        bool ok = false;
+        const int code = ToInt(w[2], ok);
+        if (!ok) fail("keypress takes a character code");
+        owner->keyPress(ref.name, code);
+    } else if (verb == "key") {
+        doKey(w);
+    } else if (verb == "set") {
+        need(2);
+        const std::string value = RestAfter(line, 2, error);
+        if (vesk_ && SetVar(vesk_->state, w[1], value)) return;
+        if (GetVar(program().state, w[1])) fail("value " + Quoted(value) + " does not fit " + w[1]);
+        std::string name = w[1], prop;
+        const size_t last = name.rfind('.');
+        if (last != std::string::npos && name.back() != ')') {
+            prop = name.substr(last + 1);
+            name = name.substr(0, last);
+        }
+        const ControlRef& ref = control(name);
+        if (!SetProp(ref, prop.empty() ? DefaultProp(ref) : prop, value))
+            fail("cannot set " + w[1]);
+    } else if (verb == "call") {
+        need(1);
+        auto it = Routines().find(w[1]);
+        if (it == Routines().end()) fail("no routine " + w[1]);
+        it->second(program());
+    } else if (verb == "instrument") {
+        doInstrument(w);
+    } else if (verb == "thermometer") {
+        doThermometer(w);
+    } else if (verb == "tick") {
+        bool ok = true;
+        doTick(w.size() > 1 ? ToInt(w[1], ok) : 1);
+        if (!ok) fail("tick takes a count");
+    } else if (verb == "wait") {
+        need(1);
+        double seconds = 0;
+        auto [end, ec] = std::from_chars(w[1].data(), w[1].data() + w[1].size(), seconds);
+        if (ec != std::errc() || end != w[1].data() + w[1].size() || seconds < 0)
+            fail("wait takes seconds");
+        platform_->fakeClock.runUntil(platform_->fakeClock.nowMs() +
+                                      static_cast<int64_t>(std::llround(seconds * 1000)));
+    } else if (verb == "print") {
+        doPrint(line, w, false);
+    } else if (verb == "expect") {
+        doPrint(line, w, true);
+    } else {
+        fail("unknown verb " + verb);
+    }
+}
+
+void ScenarioRunner::doAnswer(const std::string& line, const Words& w) {
+    if (w.size() < 2) fail("answer needs OK, Cancel, Yes, No or Retry");
+    auto a = ParseAnswer(w[1]);
+    if (!a) fail("unknown answer " + w[1]);
+    std::function<void()> then;
+    if (w.size() > 2) {
+        if (w[2] != "then" || w.size() < 4) fail("answer X then VERB ...");
+        std::string error;
+        const std::string rest = line.substr(line.find("then") + 5);
+        Words thenWords = SplitWords(rest, error);
+        then = [this, rest, thenWords] {
+            say("> (then) " + rest);
+            step(rest, thenWords);
+        };
+    }
+    platform_->fakeDialogs.queueAnswer(*a, std::move(then));
+}
+
+void ScenarioRunner::doInstrument(const Words& w) {
+    if (w.size() < 2) fail("instrument needs an action");
+    sim::PortasalModel& m = platform_->portasal->model;
+    const std::string& what = w[1];
+    auto number = [&]() {
+        if (w.size() < 3) fail("instrument " + what + " needs a value");
+        double v = 0;
+        auto [end, ec] = std::from_chars(w[2].data(), w[2].data() + w[2].size(), v);
+        if (ec != std::errc() || end != w[2].data() + w[2].size()) fail("not a number: " + w[2]);
+        return v;
+    };
+    if (what == "knob") {
+        if (w.size() < 3) fail("instrument knob READ|STDBY|ZERO");
+        if (w[2] == "READ") m.knob = sim::Knob::Read;
+        else if (w[2] == "STDBY") m.knob = sim::Knob::Stdby;
+        else if (w[2] == "ZERO") m.knob = sim::Knob::Zero;
+        else fail("unknown knob position " + w[2]);
+    } else if (what == "ratio") {
+        m.ratio = number();
+    } else if (what == "bath") {
+        m.bathTemp = number();
+    } else if (what == "silent") {
+        m.silent = true;
+    } else if (what == "answers") {
+        m.silent = false;
+        m.garbage.clear();
+    } else if (what == "garbage") {
+        if (w.size() < 3) fail("instrument garbage TEXT");
+        m.garbage = w[2];
+    } else if (what == "unplug") {
+        platform_->bus.unplug(platform_->portasalPort);
+    } else if (what == "plug") {
+        platform_->bus.plug(platform_->portasalPort);
+    } else if (what == "port") {
+        platform_->movePortasal(static_cast<int>(number()));
+    } else {
+        fail("unknown instrument action " + what);
+    }
+}
+
+void ScenarioRunner::doThermometer(const Words& w) {
+    if (w.size() < 2) fail("thermometer needs a reading or an action");
+    sim::ThermometerModel& m = platform_->thermometer->model;
+    if (w[1] == "silent") {
+        m.silent = true;
+    } else if (w[1] == "port" && w.size() > 2) {
+        bool ok = false;
+        const int port = ToInt(w[2], ok);
+        if (!ok) fail("thermometer port N");
+        platform_->moveThermometer(port);
+    } else {
+        m.silent = false;
+        m.reading = w[1];
+    }
+}
+
+void ScenarioRunner::doKey(const Words& w) {
+    if (w.size() < 2) fail("key needs a key name");
+    Window& target = window(w.size() > 2 ? w[2] : "frmVeskAquire");
+    const std::string& k = w[1];
+    if (k.size() >= 2 && k[0] == 'F') {
+        bool ok = false;
+        const int n = ToInt(k.substr(1), ok);
+        if (!ok || n < 2 || n > 10) fail("function keys are F2 to F10");
+        target.keyDown(KeyF2 + n - 2);
+    } else if (k == "space") {
+        target.keyDown(KeySpace, ' ');
+    } else if (k == "backspace") {
+        target.keyDown(KeyBack, 8);
+    } else if (k == "enter") {
+        target.keyDown(KeyReturn, 13);
+    } else if (k == "delete") {
+        target.keyDown(KeyDelete, 0);
+    } else if (k == "left" || k == "up" || k == "right" || k == "down") {
+        target.keyDown(k == "left" ? 37 : k == "up" ? 38 : k == "right" ? 39 : 40, 0);
+    } else if (k.size() == 1) {
+        target.keyDown(static_cast<unsigned char>(std::toupper(static_cast<unsigned char>(k[0]))),
+                       static_cast<unsigned char>(k[0]));
+    } else {
+        fail("unknown key " + k);
+    }
+}
+
+void ScenarioRunner::doTick(int count) {
+    auto* timer = dynamic_cast<FakeTimerBackend*>(program().frmVeskAquire.Timer1.backend());
+    for (int i = 0; i < count; ++i) {
+        if (!timer || !timer->running()) {
+            say("tick: the reading timer is off");
+            return;
+        }
+        platform_->fakeClock.runUntil(timer->nextDue());
+    }
+}
+
+// What print and expect look at; `used` words of w name it.
+std::string ScenarioRunner::subject(const Words& w, size_t& used, bool& isFile) {
+    Vesk& v = program();
+    Grid& log = v.frmVeskAquire.datalog;
+    isFile = false;
+    const std::string& what = w[1];
+    used = 2;
+    bool ok = true;
+    if (what == "caption") return v.frmVeskAquire.Command1.caption;
+    if (what == "title") {
+        if (w.size() > 2 && w[2].compare(0, 3, "frm") == 0) {
+            used = 3;
+            return window(w[2]).caption;
+        }
+        return v.frmVeskAquire.caption;
+    }
+    if (what == "row") {
+        if (w.size() < 3) fail("row N");
+        used = 3;
+        const int r = ToInt(w[2], ok);
+        if (!ok || r < 0 || r >= log.rows()) fail("no data-log row " + w[2]);
+        std::string text;
+        for (int c = 0; c < log.cols(); ++c) text += (c ? "," : "") + log.textAt(r, c);
+        return text;
+    }
+    if (what == "cell") {
+        if (w.size() < 4) fail("cell ROW COL");
+        used = 4;
+        bool ok2 = true;
+        const int r = ToInt(w[2], ok), c = ToInt(w[3], ok2);
+        if (!ok || !ok2 || !log.contains(r, c)) fail("no data-log cell " + w[2] + " " + w[3]);
+        return log.textAt(r, c);
+    }
+    if (what == "datalog") {
+        if (w.size() < 3) fail("datalog size|widths|current|selected|back ROW|bold ROW");
+        used = 3;
+        const std::string& aspect = w[2];
+        std::string text;
+        if (aspect == "size")
+            return std::to_string(log.rows()) + " rows, " + std::to_string(log.cols()) +
+                   " cols, " + std::to_string(log.fixedRows) + " fixed rows, " +
+                   std::to_string(log.fixedCols) + " fixed cols";
+        if (aspect == "current") return std::to_string(log.row()) + "," + std::to_string(log.col());
+        if (aspect == "selected") return std::to_string(log.selectedRow());
+        if (aspect == "widths") {
+            for (int c = 0; c < log.cols(); ++c)
+                text += (c ? "," : "") + std::to_string(log.colWidth(c));
+            return text;
+        }
+        if (aspect == "back" || aspect == "bold") {
+            if (w.size() < 4) fail("datalog " + aspect + " ROW");
+            used = 4;
+            const int r = ToInt(w[3], ok);
+            if (!ok || r < 0 || r >= log.rows()) fail("no data-log row " + w[3]);
+            for (int c = 0; c < log.cols(); ++c)
+                text += (c ? "," : "") +
+                        (aspect == "back" ? ColorName(log.backAt(r, c))
+                                          : std::string(log.boldAt(r, c) ? "bold" : "-"));
+            return text;
+        }
+        fail("unknown datalog aspect " + aspect);
+    }
+    if (what == "wire") {
+        std::string text;
+        const auto& wire = platform_->bus.wire;
+        for (size_t i = wireSeen_; i < wire.size(); ++i) text += (text.empty() ? "" : "|") + wire[i];
+        wireSeen_ = wire.size();
+        return text;
+    }
+    if (what == "window") {
+        if (w.size() < 3) fail("window NAME");
+        used = 3;
+        Window& win = window(w[2]);
+        return win.visible ? "shown" : win.loaded ? "hidden" : "unloaded";
+    }
+    if (what == "file") {
+        if (w.size() < 3) fail("file PATH");
+        used = 3;
+        isFile = true;
+        bool found = false;
+        std::string bytes = fileText(w[2], found);
+        return found ? bytes : std::string("(no file)");
+    }
+    if (auto value = GetVar(v.state, what)) return *value;
+    std::string name = what, prop;
+    const size_t last = name.rfind('.');
+    if (last != std::string::npos && name.back() != ')') {
+        prop = name.substr(last + 1);
+        name = name.substr(0, last);
+    }
+    const ControlRef& ref = control(name);
+    auto value = GetProp(ref, prop.empty() ? DefaultProp(ref) : prop);
+    if (!value) fail(ref.name + " has no property " + (prop.empty() ? DefaultProp(ref) : prop));
+    return *value;
+}
+
+namespace {
+
+// A file as "| " lines; line ends other than CR LF are shown.
+std::vector<std::string> FileLines(const std::string& bytes) {
+    std::vector<std::string> lines;
+    std::string current;
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') {
+            lines.push_back(current);
+            current.clear();
+            ++i;
+        } else if (bytes[i] == '\r' || bytes[i] == '\n') {
+            current += bytes[i] == '\r' ? "\\r" : "\\n";
+        } else {
+            current += bytes[i];
+        }
+    }
+    if (!current.empty()) lines.push_back(current + "  (no line end)");
+    return lines;
+}
+
+}  // namespace
+
+void ScenarioRunner::doPrint(const std::string& line, const Words& w, bool expect) {
+    if (w.size() < 2) fail(w[0] + " needs what to look at");
+    if (expect && w[1] == "no" && w.size() > 3 && w[2] == "file") {
+        bool found = false;
+        fileText(w[3], found);
+        if (found) fail("expected no file " + w[3]);
+        return;
+    }
+    size_t used = 0;
+    bool isFile = false;
+    const std::string actual = subject(w, used, isFile);
+    if (isFile) {
+        std::vector<std::string> lines = actual == "(no file)" ? std::vector<std::string>{}
+                                                                : FileLines(actual);
+        if (!expect) {
+            if (actual == "(no file)") say(w[2] + ": no file");
+            for (const auto& l : lines) say("| " + l);
+            return;
+        }
+        if (actual == "(no file)") fail("expected file " + w[2] + ", there is none");
+        const std::vector<std::string> wanted = block();
+        for (size_t i = 0; i < std::max(wanted.size(), lines.size()); ++i) {
+            const std::string got = i < lines.size() ? lines[i] : "(end of file)";
+            const std::string want = i < wanted.size() ? wanted[i] : "(end of file)";
+            if (got != want)
+                fail("file " + w[2] + " line " + std::to_string(i + 1) + ": expected " +
+                     Quoted(want) + ", got " + Quoted(got));
+        }
+        return;
+    }
+    std::string label;
+    for (size_t i = 1; i < used; ++i) label += (i > 1 ? " " : "") + w[i];
+    if (!expect) {
+        say(label + " = " + Quoted(actual));
+        return;
+    }
+    if (w.size() <= used) fail("expect " + label + " needs a value");
+    std::string error;
+    const std::string wanted = RestAfter(line, static_cast<int>(used), error);
+    if (!error.empty()) fail(error);
+    if (actual != wanted) fail("expected " + label + " " + Quoted(wanted) + ", got " + Quoted(actual));
+}
+
+}  // namespace vesk::script
