@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace vesk {
@@ -25,7 +26,8 @@ inline constexpr Color buttonFace{240, 240, 240};
 inline constexpr Color menu{240, 240, 240};
 }  // namespace colors
 
-// "cyan" for the named colours, "#RRGGBB" otherwise.
+// "cyan" for the named colours, "#RRGGBB" otherwise; and back.
 std::string ColorName(const Color& c);
+std::optional<Color> ColorFromName(const std::string& name);
 
 }  // namespace vesk

@@ -4,7 +4,9 @@ namespace vesk::script {
 
 namespace {
 
-std::string YesNo(bool b) { return b ? "true" : "false"; }
+std::string YesNo(bool b) {
+    return b ? "true" : "false";
+}
 
 std::optional<bool> ParseBool(const std::string& v) {
     if (v == "true" || v == "-1") return true;
@@ -106,27 +108,42 @@ std::optional<std::string> GetProp(const ControlRef& ref, const std::string& p) 
 
 bool SetProp(const ControlRef& ref, const std::string& p, const std::string& value) {
     const ControlPtr& c = ref.control;
+    auto setBool = [&](bool& target) {
+        auto on = ParseBool(value);
+        if (on) target = *on;
+        return on.has_value();
+    };
+    auto setColor = [&](Color& target) {
+        auto color = ColorFromName(value);
+        if (color) target = *color;
+        return color.has_value();
+    };
     if (auto* b = std::get_if<TextBox*>(&c)) {
-        if (p == "text") {
-            (*b)->text = value;
-            return true;
-        }
+        if (p == "text") return (*b)->text = value, true;
+        if (p == "back") return setColor((*b)->back);
+        if (p == "locked") return setBool((*b)->locked);
+        if (p == "visible") return setBool((*b)->visible);
+        if (p == "enabled") return setBool((*b)->enabled);
     } else if (auto* m = std::get_if<ComboBox*>(&c)) {
-        if (p == "text") {
-            (*m)->text = value;
-            return true;
-        }
+        if (p == "text") return (*m)->text = value, true;
+    } else if (auto* l = std::get_if<Label*>(&c)) {
+        if (p == "caption") return (*l)->caption = value, true;
+    } else if (auto* b = std::get_if<Button*>(&c)) {
+        if (p == "caption") return (*b)->caption = value, true;
+        if (p == "enabled") return setBool((*b)->enabled);
+        if (p == "visible") return setBool((*b)->visible);
     } else if (auto* k = std::get_if<CheckBox*>(&c)) {
-        if (p == "checked") {
-            auto on = ParseBool(value);
-            if (on) (*k)->checked = *on;
-            return on.has_value();
-        }
+        if (p == "checked") return setBool((*k)->checked);
+    } else if (auto* o = std::get_if<OptionRef>(&c)) {
+        if (p == "caption")
+            return o->group->options[static_cast<size_t>(o->index)].caption = value, true;
+    } else if (auto* s = std::get_if<Shape*>(&c)) {
+        if (p == "fill") return setColor((*s)->fill);
+    } else if (auto* f = std::get_if<Frame*>(&c)) {
+        if (p == "caption") return (*f)->caption = value, true;
     } else if (auto* t = std::get_if<TabControl*>(&c)) {
-        if (p == "tab") {
-            (*t)->tab = std::stoi(value);
-            return true;
-        }
+        if (p == "tab" && (value == "0" || value == "1" || value == "2"))
+            return (*t)->tab = value[0] - '0', true;
     }
     return false;
 }

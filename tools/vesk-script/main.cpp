@@ -92,8 +92,8 @@ int main(int argc, char** argv) {
         const std::string w = i < wantLines.size() ? wantLines[i] : "(end)";
         if (g != w) {
             std::cout << text;
-            std::cerr << scenario << ": transcript differs at line " << i + 1 << "\n  expected: " << w
-                      << "\n  got:      " << g << "\n";
+            std::cerr << scenario << ": transcript differs at line " << i + 1
+                      << "\n  expected: " << w << "\n  got:      " << g << "\n";
             return 1;
         }
     }

@@ -21,7 +21,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Quoted(const std::string& s) { return "\"" + Escaped(s) + "\""; }
+std::string Quoted(const std::string& s) {
+    return "\"" + Escaped(s) + "\"";
+}
 
 int ToInt(const std::string& s, bool& ok) {
     int n = 0;
@@ -40,7 +42,7 @@ std::string MakeRoot() {
 
 std::optional<Answer> ParseAnswer(const std::string& word) {
     static const std::pair<const char*, Answer> answers[] = {
-        {"OK", Answer::OK},   {"Cancel", Answer::Cancel}, {"Yes", Answer::Yes},
+        {"OK", Answer::OK}, {"Cancel", Answer::Cancel}, {"Yes", Answer::Yes},
         {"No", Answer::No}, {"Retry", Answer::Retry},
     };
     for (const auto& [name, a] : answers)
@@ -75,9 +77,13 @@ ScenarioRunner::~ScenarioRunner() {
     }
 }
 
-void ScenarioRunner::say(const std::string& text) { out_ << text << "\n"; }
+void ScenarioRunner::say(const std::string& text) {
+    out_ << text << "\n";
+}
 
-void ScenarioRunner::fail(const std::string& message) { throw ScenarioFailure(message); }
+void ScenarioRunner::fail(const std::string& message) {
+    throw ScenarioFailure(message);
+}
 
 Vesk& ScenarioRunner::program() {
     if (!vesk_) fail("the program has not started (use: start)");
@@ -108,7 +114,9 @@ const ControlRef& ScenarioRunner::control(const std::string& qualified, Window**
     return *ref;
 }
 
-std::string ScenarioRunner::hostPath(const std::string& path) { return platform_->map.hostPath(path); }
+std::string ScenarioRunner::hostPath(const std::string& path) {
+    return platform_->map.hostPath(path);
+}
 
 std::vector<std::string> ScenarioRunner::block() {
     std::vector<std::string> content;
@@ -131,9 +139,9 @@ std::string ScenarioRunner::fileText(const std::string& path, bool& found) {
 
 void ScenarioRunner::windowChanges() {
     if (!vesk_) return;
-    for (Window* w : {static_cast<Window*>(&vesk_->frmVeskAquire),
-                      static_cast<Window*>(&vesk_->frmEditCfg),
-                      static_cast<Window*>(&vesk_->frmStaRun)}) {
+    for (Window* w :
+         {static_cast<Window*>(&vesk_->frmVeskAquire), static_cast<Window*>(&vesk_->frmEditCfg),
+          static_cast<Window*>(&vesk_->frmStaRun)}) {
         bool& was = shown_[w->name()];
         if (w->visible != was) say("window " + w->name() + (w->visible ? " shown" : " hidden"));
         was = w->visible;
@@ -164,7 +172,8 @@ int ScenarioRunner::run(const std::vector<std::string>& lines,
             }
         }
         if (platform_->fakeDialogs.pendingAnswers() > 0)
-            fail(std::to_string(platform_->fakeDialogs.pendingAnswers()) + " answer(s) never asked for");
+            fail(std::to_string(platform_->fakeDialogs.pendingAnswers()) +
+                 " answer(s) never asked for");
         if (platform_->fakeDialogs.pendingFiles() > 0)
             fail(std::to_string(platform_->fakeDialogs.pendingFiles()) +
                  " file choice(s) never asked for");
@@ -198,6 +207,16 @@ void ScenarioRunner::step(const std::string& line, const Words& w) {
         std::error_code ec;
         fs::create_directories(fs::path(hostPath(w[1])).parent_path(), ec);
         std::ofstream(hostPath(w[1]), std::ios::binary) << w[2];
+    } else if (verb == "line") {
+        need(3);
+        bool ok = false;
+        const int n = ToInt(w[2], ok);
+        auto content = platform_->fs.readLines(w[1]);
+        if (!content) fail("no file " + w[1]);
+        if (!ok || n < 1) fail("line PATH N TEXT");
+        if (static_cast<size_t>(n) > content->size()) content->resize(static_cast<size_t>(n));
+        (*content)[static_cast<size_t>(n - 1)] = RestAfter(line, 3, error);
+        if (!platform_->fs.writeLines(w[1], *content)) fail("cannot write " + w[1]);
     } else if (verb == "text") {
         need(1);
         texts_[w[1]] = block();
@@ -226,6 +245,17 @@ void ScenarioRunner::step(const std::string& line, const Words& w) {
         if (vesk_) fail("the program has started already");
         vesk_ = std::make_unique<Vesk>(*platform_);
         StartProgram(*vesk_);
+    } else if (verb == "restart") {
+        program();
+        shown_.clear();
+        vesk_.reset();
+        vesk_ = std::make_unique<Vesk>(*platform_);
+        StartProgram(*vesk_);
+    } else if (verb == "reload") {
+        need(1);
+        Window& target = window(w[1]);
+        target.unload();
+        target.show();
     } else if (verb == "answer") {
         doAnswer(line, w);
     } else if (verb == "choose") {
@@ -296,7 +326,10 @@ void ScenarioRunner::step(const std::string& line, const Words& w) {
             prop = name.substr(last + 1);
             name = name.substr(0, last);
         }
-        const ControlRef& ref = control(name);
+        Window* owner = nullptr;
+        const ControlRef& ref = control(name, &owner);
+        // Reaching into a window loads it, as the old platform did.
+        owner->load();
         if (!SetProp(ref, prop.empty() ? DefaultProp(ref) : prop, value))
             fail("cannot set " + w[1]);
     } else if (verb == "call") {
@@ -360,10 +393,14 @@ void ScenarioRunner::doInstrument(const Words& w) {
     };
     if (what == "knob") {
         if (w.size() < 3) fail("instrument knob READ|STDBY|ZERO");
-        if (w[2] == "READ") m.knob = sim::Knob::Read;
-        else if (w[2] == "STDBY") m.knob = sim::Knob::Stdby;
-        else if (w[2] == "ZERO") m.knob = sim::Knob::Zero;
-        else fail("unknown knob position " + w[2]);
+        if (w[2] == "READ")
+            m.knob = sim::Knob::Read;
+        else if (w[2] == "STDBY")
+            m.knob = sim::Knob::Stdby;
+        else if (w[2] == "ZERO")
+            m.knob = sim::Knob::Zero;
+        else
+            fail("unknown knob position " + w[2]);
     } else if (what == "ratio") {
         m.ratio = number();
     } else if (what == "bath") {
@@ -480,9 +517,9 @@ std::string ScenarioRunner::subject(const Words& w, size_t& used, bool& isFile) 
         const std::string& aspect = w[2];
         std::string text;
         if (aspect == "size")
-            return std::to_string(log.rows()) + " rows, " + std::to_string(log.cols()) +
-                   " cols, " + std::to_string(log.fixedRows) + " fixed rows, " +
-                   std::to_string(log.fixedCols) + " fixed cols";
+            return std::to_string(log.rows()) + " rows, " + std::to_string(log.cols()) + " cols, " +
+                   std::to_string(log.fixedRows) + " fixed rows, " + std::to_string(log.fixedCols) +
+                   " fixed cols";
         if (aspect == "current") return std::to_string(log.row()) + "," + std::to_string(log.col());
         if (aspect == "selected") return std::to_string(log.selectedRow());
         if (aspect == "widths") {
@@ -496,9 +533,9 @@ std::string ScenarioRunner::subject(const Words& w, size_t& used, bool& isFile) 
             const int r = ToInt(w[3], ok);
             if (!ok || r < 0 || r >= log.rows()) fail("no data-log row " + w[3]);
             for (int c = 0; c < log.cols(); ++c)
-                text += (c ? "," : "") +
-                        (aspect == "back" ? ColorName(log.backAt(r, c))
-                                          : std::string(log.boldAt(r, c) ? "bold" : "-"));
+                text += (c ? "," : "") + (aspect == "back"
+                                              ? ColorName(log.backAt(r, c))
+                                              : std::string(log.boldAt(r, c) ? "bold" : "-"));
             return text;
         }
         fail("unknown datalog aspect " + aspect);
@@ -506,7 +543,8 @@ std::string ScenarioRunner::subject(const Words& w, size_t& used, bool& isFile) 
     if (what == "wire") {
         std::string text;
         const auto& wire = platform_->bus.wire;
-        for (size_t i = wireSeen_; i < wire.size(); ++i) text += (text.empty() ? "" : "|") + wire[i];
+        for (size_t i = wireSeen_; i < wire.size(); ++i)
+            text += (text.empty() ? "" : "|") + wire[i];
         wireSeen_ = wire.size();
         return text;
     }
@@ -572,8 +610,8 @@ void ScenarioRunner::doPrint(const std::string& line, const Words& w, bool expec
     bool isFile = false;
     const std::string actual = subject(w, used, isFile);
     if (isFile) {
-        std::vector<std::string> lines = actual == "(no file)" ? std::vector<std::string>{}
-                                                                : FileLines(actual);
+        std::vector<std::string> lines =
+            actual == "(no file)" ? std::vector<std::string>{} : FileLines(actual);
         if (!expect) {
             if (actual == "(no file)") say(w[2] + ": no file");
             for (const auto& l : lines) say("| " + l);
@@ -600,7 +638,8 @@ void ScenarioRunner::doPrint(const std::string& line, const Words& w, bool expec
     std::string error;
     const std::string wanted = RestAfter(line, static_cast<int>(used), error);
     if (!error.empty()) fail(error);
-    if (actual != wanted) fail("expected " + label + " " + Quoted(wanted) + ", got " + Quoted(actual));
+    if (actual != wanted)
+        fail("expected " + label + " " + Quoted(wanted) + ", got " + Quoted(actual));
 }
 
 }  // namespace vesk::script

@@ -10,8 +10,8 @@ namespace vesk::script {
 
 namespace {
 
-using Field = std::variant<std::string RunState::*, int16_t RunState::*, bool RunState::*,
-                           float RunState::*>;
+using Field =
+    std::variant<std::string RunState::*, int16_t RunState::*, bool RunState::*, float RunState::*>;
 
 const std::map<std::string, Field>& Fields() {
     static const std::map<std::string, Field> fields = {
@@ -156,9 +156,12 @@ bool SetVar(RunState& s, const std::string& name, const std::string& value) {
                 target = value;
                 return true;
             } else if constexpr (std::is_same_v<T, bool>) {
-                if (value == "true" || value == "-1") target = true;
-                else if (value == "false" || value == "0") target = false;
-                else return false;
+                if (value == "true" || value == "-1")
+                    target = true;
+                else if (value == "false" || value == "0")
+                    target = false;
+                else
+                    return false;
                 return true;
             } else if constexpr (std::is_same_v<T, float>) {
                 auto f = ParseFloat(value);

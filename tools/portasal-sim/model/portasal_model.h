@@ -17,8 +17,8 @@ public:
     Knob knob = Knob::Stdby;
     double ratio = 0.99313;  // of the water in the cell
     double bathTemp = 24.0;
-    bool silent = false;   // answers nothing
-    std::string garbage;   // when set, every answer is this text instead
+    bool silent = false;  // answers nothing
+    std::string garbage;  // when set, every answer is this text instead
 
     // Bytes from the system; the answers to every query they complete.
     std::vector<std::string> feed(std::string_view bytes);
