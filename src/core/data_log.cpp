@@ -5,9 +5,8 @@
 namespace vesk {
 
 const char* const kDataLogHeaders[kDataLogCols] = {
-    "Sta",    "Smp",   "Nis",   "Dpth",    "Temp",   "Cond0", "Cond1",
-    "AvCond", "Sal0",  "Sal1",  "AveSal",  "CTDSal", "Btl-CTD", "Box",
-    "RnTime", "cf",    "DrwCom", "RunCom", "Cnt",
+    "Sta",    "Smp",    "Nis",     "Dpth", "Temp",   "Cond0", "Cond1",  "AvCond", "Sal0", "Sal1",
+    "AveSal", "CTDSal", "Btl-CTD", "Box",  "RnTime", "cf",    "DrwCom", "RunCom", "Cnt",
 };
 
 const int kDataLogWidths[kDataLogCols] = {400, 500, 650, 500, 600, 700, 700, 750, 750, 750,

@@ -205,6 +205,7 @@ void FrmVeskAquire::design() {
         {"F10: Save+Print ", "Save+Print Datalog"},
     };
     mnuEditCFG.caption = "&Edit Vesk.cfg";
+    lastReply.clear();
     Timer1.setEnabled(false);
     Timer1.setInterval(0);
     if (MSComm1) MSComm1->close();

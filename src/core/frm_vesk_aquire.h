@@ -65,6 +65,9 @@ public:
     std::unique_ptr<SerialPort> MSComm1;
     std::unique_ptr<SerialPort> MSComm2;
 
+    // The first characters of the last batch the Portasal sent.
+    std::string lastReply;
+
     static constexpr const char* designCaption = "VESK: Portasal Salinity Analysis Logger";
 
 protected:

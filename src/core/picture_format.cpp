@@ -161,6 +161,8 @@ std::string Str(double value) {
     return out;
 }
 
-std::string NumText(double value) { return Trim(Str(value)); }
+std::string NumText(double value) {
+    return Trim(Str(value));
+}
 
 }  // namespace vesk

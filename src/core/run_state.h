@@ -62,7 +62,8 @@ struct RunState {
     std::array<float, 11> grabValues{};  // slots 1..10
 
     // Station data and the run's file names
-    std::vector<std::array<std::string, 19>> baseData = std::vector<std::array<std::string, 19>>(151);
+    std::vector<std::array<std::string, 19>> baseData =
+        std::vector<std::array<std::string, 19>>(151);
     std::string saltCase;
     DateTime drawDateTime;
     int16_t baseRowsRead = 0;

@@ -2,8 +2,8 @@
 
 #include "core/config_file.h"
 #include "core/data_log.h"
-#include "core/picture_format.h"
 #include "core/lenient_number.h"
+#include "core/picture_format.h"
 #include "core/vb_strings.h"
 #include "core/vesk.h"
 

@@ -73,6 +73,8 @@ std::string Replace(std::string_view text, std::string_view find, std::string_vi
     return out;
 }
 
-int16_t Flag16(bool b) { return b ? int16_t{-1} : int16_t{0}; }
+int16_t Flag16(bool b) {
+    return b ? int16_t{-1} : int16_t{0};
+}
 
 }  // namespace vesk

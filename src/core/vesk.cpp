@@ -3,6 +3,10 @@
 #include "core/data_log.h"
 #include "core/start_up.h"
 #include "dialogs/edit_cfg.h"
+#include "instrument/portasal_link.h"
+#include "measure/manual_ratio.h"
+#include "measure/reading_cycle.h"
+#include "run/run_modes.h"
 
 namespace vesk {
 
@@ -14,10 +18,24 @@ Vesk::Vesk(Platform& p) : platform(p) {
     aq.onLoad = [this] { FrmVeskAquireLoad(*this); };
     aq.on(Event::DblClick, "datalog", [this](int) { SwitchToSelectedRow(*this); });
     aq.onKeyPress("datalog", [this](int, int& key) { TypeIntoDataLog(*this, key); });
+    aq.Timer1.onTick = [this] { Timer1Tick(*this); };
+    aq.MSComm1->setEventHandler([this](CommEvent e) { PortasalOnComm(*this, e); });
+    aq.on(Event::Click, "Option1", [this](int i) { RunModeClick(*this, i); });
+    aq.on(Event::DblClick, "Option1", [this](int i) { RunModeDblClick(*this, i); });
 
     frmEditCfg.onLoad = [this] { FrmEditCfgLoad(*this); };
+
+    frmPickCond.onLoad = [this] { FrmPickCondLoad(*this); };
+    frmPickCond.on(Event::DblClick, "txtMean", [this](int i) { PickGrab(*this, i); });
+    frmPickCond.on(Event::Click, "Command1", [this](int i) { PickCondCommand(*this, i); });
 }
 
-void StartProgram(Vesk& v) { v.frmVeskAquire.show(); }
+std::vector<Window*> Vesk::windows() {
+    return {&frmVeskAquire, &frmEditCfg, &frmStaRun, &frmPickCond};
+}
+
+void StartProgram(Vesk& v) {
+    v.frmVeskAquire.show();
+}
 
 }  // namespace vesk

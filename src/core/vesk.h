@@ -1,10 +1,12 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "core/frm_vesk_aquire.h"
 #include "core/run_state.h"
 #include "dialogs/frm_edit_cfg.h"
+#include "measure/frm_pick_cond.h"
 #include "platform/platform.h"
 #include "station/frm_sta_run.h"
 
@@ -21,6 +23,10 @@ struct Vesk {
     FrmVeskAquire frmVeskAquire;
     FrmEditCfg frmEditCfg;
     FrmStaRun frmStaRun;
+    FrmPickCond frmPickCond;
+
+    // Every window, for the views and the scripts.
+    std::vector<Window*> windows();
 
     FileSystem& fs() { return platform.fileSystem(); }
     Clock& clock() { return platform.clock(); }

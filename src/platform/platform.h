@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "platform/clock.h"
 #include "platform/dialogs.h"
@@ -27,6 +28,9 @@ public:
     virtual Version version() = 0;
     // The program ends once the running handler returns.
     virtual void endProgram() = 0;
+    // Something the analyst need not act on but a technician may want to know
+    // (a port setting the device refused); the run goes on.
+    virtual void warn(const std::string& text);
 };
 
 }  // namespace vesk

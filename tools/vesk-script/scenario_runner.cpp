@@ -91,9 +91,7 @@ Vesk& ScenarioRunner::program() {
 }
 
 Window& ScenarioRunner::window(const std::string& name) {
-    Vesk& v = program();
-    for (Window* w : {static_cast<Window*>(&v.frmVeskAquire), static_cast<Window*>(&v.frmEditCfg),
-                      static_cast<Window*>(&v.frmStaRun)})
+    for (Window* w : program().windows())
         if (w->name() == name) return *w;
     fail("no window " + name);
     throw;  // not reached
@@ -139,9 +137,7 @@ std::string ScenarioRunner::fileText(const std::string& path, bool& found) {
 
 void ScenarioRunner::windowChanges() {
     if (!vesk_) return;
-    for (Window* w :
-         {static_cast<Window*>(&vesk_->frmVeskAquire), static_cast<Window*>(&vesk_->frmEditCfg),
-          static_cast<Window*>(&vesk_->frmStaRun)}) {
+    for (Window* w : vesk_->windows()) {
         bool& was = shown_[w->name()];
         if (w->visible != was) say("window " + w->name() + (w->visible ? " shown" : " hidden"));
         was = w->visible;

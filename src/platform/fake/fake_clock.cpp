@@ -7,9 +7,13 @@ namespace vesk {
 
 FakeClock::FakeClock(DateTime start) : nowMs_(ToMilliseconds(start)) {}
 
-DateTime FakeClock::now() { return FromMilliseconds(nowMs_); }
+DateTime FakeClock::now() {
+    return FromMilliseconds(nowMs_);
+}
 
-void FakeClock::sleep(int ms) { nowMs_ += ms; }
+void FakeClock::sleep(int ms) {
+    nowMs_ += ms;
+}
 
 void FakeClock::post(int64_t at, std::function<void()> event) {
     queue_.push_back({at, nextSeq_++, std::move(event)});
@@ -19,7 +23,8 @@ bool FakeClock::popDue(int64_t limit, uint64_t seqLimit, Pending& out) {
     auto best = queue_.end();
     for (auto it = queue_.begin(); it != queue_.end(); ++it) {
         if (it->at > limit || it->seq >= seqLimit) continue;
-        if (best == queue_.end() || it->at < best->at || (it->at == best->at && it->seq < best->seq))
+        if (best == queue_.end() || it->at < best->at ||
+            (it->at == best->at && it->seq < best->seq))
             best = it;
     }
     if (best == queue_.end()) return false;
@@ -74,12 +79,16 @@ std::string FakeClock::shortDate(const DateTime& t) {
     return text;
 }
 
-std::string FakeClock::generalDate(const DateTime& t) { return shortDate(t) + " " + longTime(t); }
+std::string FakeClock::generalDate(const DateTime& t) {
+    return shortDate(t) + " " + longTime(t);
+}
 
 FakeTimerBackend::FakeTimerBackend(FakeClock& clock, std::function<void()> onTick)
     : clock_(clock), onTick_(std::move(onTick)) {}
 
-FakeTimerBackend::~FakeTimerBackend() { *alive_ = false; }
+FakeTimerBackend::~FakeTimerBackend() {
+    *alive_ = false;
+}
 
 void FakeTimerBackend::start(int intervalMs) {
     running_ = true;

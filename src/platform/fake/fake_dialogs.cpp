@@ -75,7 +75,8 @@ std::optional<std::string> FakeDialogs::openFile(const std::string& filter,
     if (files_.empty()) throw ScenarioFailure("unanswered file dialog " + shown);
     QueuedFile next = std::move(files_.front());
     files_.pop_front();
-    if (report) report(shown + " -> " + (next.path ? "\"" + Escaped(*next.path) + "\"" : "nothing"));
+    if (report)
+        report(shown + " -> " + (next.path ? "\"" + Escaped(*next.path) + "\"" : "nothing"));
     return next.path;
 }
 

@@ -27,6 +27,9 @@ public:
     std::unique_ptr<SerialPort> createSerialPort() override;
     Version version() override { return programVersion; }
     void endProgram() override { ended = true; }
+    void warn(const std::string& text) override {
+        if (fakeDialogs.report) fakeDialogs.report("warning: " + text);
+    }
 
     PlatformMap map;
     HostFileSystem fs;

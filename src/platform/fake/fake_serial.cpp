@@ -32,7 +32,9 @@ void FakeSerialBus::plug(int n) {
     if (it != devices.end()) it->second->plugged = true;
 }
 
-FakeSerialPort::FakeSerialPort(FakeSerialBus& bus) : bus_(bus) { bus_.ports.push_back(this); }
+FakeSerialPort::FakeSerialPort(FakeSerialBus& bus) : bus_(bus) {
+    bus_.ports.push_back(this);
+}
 
 FakeSerialPort::~FakeSerialPort() {
     *alive_ = false;

@@ -1,0 +1,262 @@
+#include "instrument/portasal_link.h"
+
+#include <cctype>
+
+#include "core/lenient_number.h"
+#include "core/picture_format.h"
+#include "core/vb_strings.h"
+#include "core/vesk.h"
+#include "measure/reading_cycle.h"
+
+namespace vesk {
+
+namespace {
+
+constexpr const char* kCrLf = "\r\n";
+
+// Passes of one second each before the analyst is asked about a silent bath sensor.
+constexpr int kBathTries = 10;
+
+SerialPort& Port(Vesk& v) {
+    return *v.frmVeskAquire.MSComm1;
+}
+
+void ShowCommLamp(Vesk& v) {
+    v.frmVeskAquire.Shape1[0].fill = Port(v).isOpen() ? colors::green : colors::red;
+}
+
+void SetFunctionLamp(Vesk& v, Color c, const char* caption) {
+    v.frmVeskAquire.Shape1[1].fill = c;
+    if (caption) v.frmVeskAquire.Label2[1].caption = caption;
+}
+
+}  // namespace
+
+SerialSettings PortasalSettings() {
+    SerialSettings s;
+    s.baud = 9600;
+    s.parity = Parity::Even;
+    s.dataBits = 7;
+    s.stopBits = 1;
+    s.xonXoff = true;
+    s.dtr = true;
+    s.rts = true;
+    return s;
+}
+
+void OpenPortasalPort(Vesk& v) {
+    FrmVeskAquire& aq = v.frmVeskAquire;
+    SerialPort& port = Port(v);
+    if (port.isOpen()) port.close();
+    // A line that rounds below 1 names no port; port 1 is the instrument's usual place.
+    const double configured = Val(v.state.cfgLines[23]);
+    const int number =
+        configured > 0 && ToInt16Round(configured) >= 1 ? ToInt16Round(configured) : 1;
+    std::string unapplied;
+    if (port.setPortNumber(number) && port.open(PortasalSettings(), unapplied)) {
+        aq.Shape1[0].fill = colors::green;
+        aq.Label2[0].caption = "Connected";
+        v.state.portConnected = true;
+        if (!unapplied.empty())
+            v.platform.warn("COM" + std::to_string(number) + " kept its own " + unapplied);
+        return;
+    }
+    v.MsgBox(
+        "Unable to connect with comm port, please check com port settings in device manager & "
+        "cfg");
+    v.state.portConnected = false;
+    aq.Label2[0].caption = "COM ERROR!";
+}
+
+void SendQueryBox(Vesk& v, bool showLamp) {
+    if (showLamp) ShowCommLamp(v);
+    // A closed port sends nothing; the lamp already says so.
+    if (Port(v).isOpen()) Port(v).write(v.frmVeskAquire.Text4[0].text + "\r");
+}
+
+void SendModeQuery(Vesk& v) {
+    FrmVeskAquire& aq = v.frmVeskAquire;
+    aq.Text4[0].text = "M?\r";
+    if (!v.state.portConnected) return;
+    SerialPort& port = Port(v);
+    if (!port.isOpen()) {
+        std::string unapplied;
+        if (!port.open(PortasalSettings(), unapplied)) {
+            aq.Shape1[0].fill = colors::red;
+            return;
+        }
+    }
+    port.write(aq.Text4[0].text);
+}
+
+void PortasalOnComm(Vesk& v, CommEvent event) {
+    v.clock().doEvents();
+    FrmVeskAquire& aq = v.frmVeskAquire;
+    SerialPort& port = Port(v);
+    if (!port.isOpen()) return;
+    if (event != CommEvent::Receive) {
+        port.discardInput();
+        return;
+    }
+    const bool bath = aq.Command1.caption == "BATH_T";
+    aq.lastReply = Left(port.readAll(), bath ? 6 : 8);
+    aq.Text1.text = aq.lastReply;
+    port.discardInput();
+    if (bath)
+        v.state.bathTemp = Trim(aq.lastReply);
+    else
+        ParsePortasalReply(v, aq.lastReply);
+}
+
+std::optional<double> KnobCode(const std::string& tail) {
+    size_t begin = 0, end = tail.size();
+    auto blank = [](char c) { return c == ' ' || c == '\r' || c == '\n'; };
+    while (begin < end && blank(tail[begin])) ++begin;
+    while (end > begin && blank(tail[end - 1])) --end;
+    std::string number;
+    for (size_t i = begin; i < end; ++i) {
+        const char c = tail[i];
+        const bool betweenDigits = c == ',' && i > begin && i + 1 < end &&
+                                   std::isdigit(static_cast<unsigned char>(tail[i - 1])) &&
+                                   std::isdigit(static_cast<unsigned char>(tail[i + 1]));
+        if (!betweenDigits) number += c;
+    }
+    if (number.empty()) return std::nullopt;
+    size_t i = 0;
+    if (number[i] == '+' || number[i] == '-') ++i;
+    bool digits = false, point = false;
+    for (; i < number.size(); ++i) {
+        if (std::isdigit(static_cast<unsigned char>(number[i])))
+            digits = true;
+        else if (number[i] == '.' && !point)
+            point = true;
+        else
+            return std::nullopt;
+    }
+    if (!digits) return std::nullopt;
+    return Val(number);
+}
+
+void ParsePortasalReply(Vesk& v, const std::string& reply) {
+    FrmVeskAquire& aq = v.frmVeskAquire;
+    RunState& s = v.state;
+    const std::string& caption = aq.Command1.caption;
+
+    const size_t comma = reply.find(',');
+    if (comma == std::string::npos) {
+        if (reply.size() == 8 && Contains(reply, ".") && Val(reply) < 1.15) AddReading(v, reply);
+        return;
+    }
+
+    if (Contains(reply, "1,1")) {
+        SetFunctionLamp(v, colors::green, "READ");
+        s.knobAtRead = true;
+    } else if (Contains(reply, "1,2")) {
+        s.knobAtRead = false;
+        SetFunctionLamp(v, colors::red, nullptr);
+    }
+
+    const std::optional<double> code = KnobCode(Right(reply, static_cast<int>(comma) + 2));
+    if (caption != "STDBY+FLUSH" && caption != "BATH_T") {
+        if (code == 1.0 && !s.knobAtRead) {
+            aq.Text4[0].text = "R?";
+            s.knobAtRead = true;
+            SetFunctionLamp(v, colors::green, "READ");
+        } else if (code == 2.0) {
+            s.knobAtRead = false;
+            SetFunctionLamp(v, colors::red, "STDBY");
+        } else if (code == 4.0) {
+            s.knobAtRead = false;
+            SetFunctionLamp(v, colors::blue, "ZERO");
+        } else if (Left(caption, 7) == "READING" || (Left(caption, 4) == "LOAD" && s.knobAtRead)) {
+            aq.Text4[0].text = "R?";
+        }
+        return;
+    }
+    if (caption != "STDBY+FLUSH") return;
+    if (Contains(reply, ",1")) {
+        aq.Text4[1].text = "Set the FUNCTION to STDBY!";
+        Color& lamp = aq.Shape1[1].fill;
+        if (lamp == colors::green)
+            lamp = colors::red;
+        else if (lamp == colors::red)
+            lamp = colors::green;
+    } else if (Contains(reply, ",2")) {
+        ChooseStepAfterFlush(v);
+    }
+}
+
+void ChooseStepAfterFlush(Vesk& v) {
+    FrmVeskAquire& aq = v.frmVeskAquire;
+    RunState& s = v.state;
+    std::string& caption = aq.Command1.caption;
+    if (s.whatsNext == "END SUB" || s.whatsNext == "NEXT STA") {
+        caption = "NEXT STA";
+        return;
+    }
+    aq.Text4[1].text = "READ" + Str(s.grabCount + 1) + ": Flush cell, set FUNCTION to READ" +
+                       kCrLf + "when stable, hit <spacebar>";
+    if (s.grabCount > 0) {
+        caption = "NEXT READ";
+        if (s.grabCount == 2)
+            aq.Text4[1].back = colors::yellow;
+        else if (s.grabCount == 3)
+            aq.Text4[1].back = colors::magenta;
+        else if (s.grabCount > 3)
+            aq.Text4[1].back = colors::red;
+        ResetForNextRead(v);
+    } else if (s.whatsNext == "SAMPLE" && s.dataRow > 1) {
+        caption = "LOAD SAMPLE";
+        aq.Text4[1].back = colors::cyan;
+        aq.Text4[1].text = std::string("Load Sample, flush cell, set FUNCTION") + kCrLf +
+                           "to READ, when stable, hit <spacebar>";
+        if (s.sampleIndex == s.baseSampleCount) {
+            caption = "NEXT STA";
+            s.whatsNext = "NEXT STA";
+            aq.Option1.select(4);
+        } else {
+            aq.Option1.select(3);
+        }
+    } else if (s.whatsNext == "SAMPLE" && s.dataRow == 1 && s.stationPromptPending) {
+        caption = "LOAD STATION";
+    } else if (Left(s.whatsNext, 5) == "PLIMO") {
+        caption = "LOAD PLIMO";
+        aq.Text4[1].text = std::string("Load Plimo, flush cell, set FUNCTION") + kCrLf +
+                           "to READ, when stable, hit <spacebar>";
+    } else if (Left(s.whatsNext, 5) == "IAPSO") {
+        caption = "LOAD IAPSO";
+        aq.Text4[1].text = std::string("Load IAPSO, flush cell, set FUNCTION") + kCrLf +
+                           "to READ, when stable, hit <spacebar>";
+    } else {
+        caption = "LOAD SAMPLE";
+    }
+}
+
+void ReadBathTemperature(Vesk& v, std::string& temperature) {
+    FrmVeskAquire& aq = v.frmVeskAquire;
+    SerialPort& port = Port(v);
+    int tries = 0;
+    while (Val(temperature) < 15) {
+        // The instrument was asked once a second without end; now the analyst decides
+        // after a while, and a Cancel accepts the sample with what was received.
+        if (tries == kBathTries) {
+            const Answer a = v.MsgBox(
+                "The Portasal has not reported a bath temperature (15 or more) after " +
+                    std::to_string(kBathTries) + " tries; it last sent \"" + temperature +
+                    "\". Check the instrument and its cable, then Retry, or Cancel to accept the "
+                    "sample without a bath temperature.",
+                Buttons::RetryCancel, "No bath temperature", Icon::Exclamation);
+            if (a != Answer::Retry) return;
+            tries = 0;
+        }
+        ++tries;
+        ShowCommLamp(v);
+        if (port.isOpen()) port.write("T?\r");
+        aq.Text4[0].text = "T?";
+        v.clock().sleep(1000);
+        aq.lastReply = Left(port.readAll(), 6);
+        temperature = Trim(aq.lastReply);
+    }
+}
+
+}  // namespace vesk

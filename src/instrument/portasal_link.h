@@ -1,0 +1,29 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "platform/serial_port.h"
+
+namespace vesk {
+
+struct Vesk;
+
+// The Portasal's line: 9600 baud, even parity, 7 data bits, 1 stop bit, XON/XOFF, DTR, RTS.
+SerialSettings PortasalSettings();
+
+void OpenPortasalPort(Vesk& v);
+void SendModeQuery(Vesk& v);
+// The receive event of the Portasal's port.
+void PortasalOnComm(Vesk& v, CommEvent event);
+void ParsePortasalReply(Vesk& v, const std::string& reply);
+// The number a knob report's tail reads as; nothing when it is not a number.
+std::optional<double> KnobCode(const std::string& tail);
+// The operator has flushed the cell with the knob at STDBY: what comes next.
+void ChooseStepAfterFlush(Vesk& v);
+// Asks for the bath temperature while `temperature` reads below 15.
+void ReadBathTemperature(Vesk& v, std::string& temperature);
+// Sends the query box's text followed by CR; the comm lamp shows whether the port is open.
+void SendQueryBox(Vesk& v, bool showLamp);
+
+}  // namespace vesk
