@@ -3,10 +3,12 @@
 #include "core/data_log.h"
 #include "core/start_up.h"
 #include "dialogs/edit_cfg.h"
+#include "dialogs/small_dialogs.h"
 #include "instrument/portasal_link.h"
 #include "measure/manual_ratio.h"
 #include "measure/reading_cycle.h"
 #include "run/run_modes.h"
+#include "run/start_command.h"
 
 namespace vesk {
 
@@ -22,16 +24,24 @@ Vesk::Vesk(Platform& p) : platform(p) {
     aq.MSComm1->setEventHandler([this](CommEvent e) { PortasalOnComm(*this, e); });
     aq.on(Event::Click, "Option1", [this](int i) { RunModeClick(*this, i); });
     aq.on(Event::DblClick, "Option1", [this](int i) { RunModeDblClick(*this, i); });
+    aq.on(Event::Click, "Command1", [this](int) { StartClick(*this); });
 
     frmEditCfg.onLoad = [this] { FrmEditCfgLoad(*this); };
 
     frmPickCond.onLoad = [this] { FrmPickCondLoad(*this); };
     frmPickCond.on(Event::DblClick, "txtMean", [this](int i) { PickGrab(*this, i); });
     frmPickCond.on(Event::Click, "Command1", [this](int i) { PickCondCommand(*this, i); });
+
+    frmStartup.onLoad = [this] { FrmStartupLoad(*this); };
+    frmStartup.on(Event::Click, "cmdOK", [this](int) { StartupOk(*this); });
+    frmComment.on(Event::Click, "Command1", [this](int i) { CommentCommand(*this, i); });
+
+    frmAirTemp.onLoad = [this] { frmAirTemp.Text1.text.clear(); };
 }
 
 std::vector<Window*> Vesk::windows() {
-    return {&frmVeskAquire, &frmEditCfg, &frmStaRun, &frmPickCond};
+    return {&frmVeskAquire, &frmEditCfg, &frmStaRun, &frmPickCond,
+            &frmStartup,    &frmComment, &frmAirTemp};
 }
 
 void StartProgram(Vesk& v) {

@@ -6,6 +6,8 @@
 #include "core/frm_vesk_aquire.h"
 #include "core/run_state.h"
 #include "dialogs/frm_edit_cfg.h"
+#include "dialogs/frm_startup.h"
+#include "instrument/frm_air_temp.h"
 #include "measure/frm_pick_cond.h"
 #include "platform/platform.h"
 #include "station/frm_sta_run.h"
@@ -24,6 +26,9 @@ struct Vesk {
     FrmEditCfg frmEditCfg;
     FrmStaRun frmStaRun;
     FrmPickCond frmPickCond;
+    FrmStartup frmStartup;
+    FrmComment frmComment;
+    FrmAirTemp frmAirTemp;
 
     // Every window, for the views and the scripts.
     std::vector<Window*> windows();

@@ -13,7 +13,7 @@ public:
 
     std::array<TextBox, 26> Text1;  // lines 1..25 but 11
     std::array<Label, 26> Label1;
-    ComboBox Combo1_11;             // line 11
+    ComboBox Combo1_11;              // line 11
     std::array<Button, 2> Command1;  // Update/Save, Cancel
     bool cfgloaded = false;
 

@@ -70,8 +70,12 @@ void Grid::reshape(int rows, int cols) {
     ++revision_;
 }
 
-void Grid::setRows(int n) { reshape(n < 0 ? 0 : n, cols_); }
-void Grid::setCols(int n) { reshape(rows_, n < 0 ? 0 : n); }
+void Grid::setRows(int n) {
+    reshape(n < 0 ? 0 : n, cols_);
+}
+void Grid::setCols(int n) {
+    reshape(rows_, n < 0 ? 0 : n);
+}
 
 int Grid::colWidth(int c) const {
     return c >= 0 && c < cols_ ? widths_[static_cast<size_t>(c)] : 0;
@@ -120,9 +124,13 @@ void Grid::setTextAt(int r, int c, const std::string& s) {
     ++revision_;
 }
 
-bool Grid::boldAt(int r, int c) const { return contains(r, c) && cell(r, c).bold; }
+bool Grid::boldAt(int r, int c) const {
+    return contains(r, c) && cell(r, c).bold;
+}
 
-Color Grid::backAt(int r, int c) const { return contains(r, c) ? cell(r, c).back : colors::white; }
+Color Grid::backAt(int r, int c) const {
+    return contains(r, c) ? cell(r, c).back : colors::white;
+}
 
 void Grid::userClick(int r, int c) {
     if (!contains(r, c)) return;

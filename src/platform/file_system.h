@@ -24,7 +24,9 @@ public:
     // Creates the file when missing; the lines are on the disk when this returns.
     virtual bool appendLines(const std::string& path, const std::vector<std::string>& lines) = 0;
 
-    bool appendLine(const std::string& path, const std::string& line) { return appendLines(path, {line}); }
+    bool appendLine(const std::string& path, const std::string& line) {
+        return appendLines(path, {line});
+    }
 };
 
 }  // namespace vesk

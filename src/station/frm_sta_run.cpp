@@ -29,8 +29,8 @@ void FrmStaRun::design() {
         bool grey;
     };
     static const Field fields[8] = {
-        {"Proc#: ",
-         "Processing or Order Occupied Number or any reference number to index the run", false},
+        {"Proc#: ", "Processing or Order Occupied Number or any reference number to index the run",
+         false},
         {"DrawTime:", "Date of sample collection", true},
         {"Smpls: ", "Number of station samples or total samples to run", true},
         {"Sta: ", "Usually Corvane Line & Sta but can also be Shore Sta Reference", true},

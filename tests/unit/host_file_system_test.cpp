@@ -1,3 +1,5 @@
+#include "platform/host_file_system.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,7 +12,6 @@
 #include <system_error>
 #include <vector>
 
-#include "platform/host_file_system.h"
 #include "platform/platform_map.h"
 
 namespace vesk {
@@ -150,11 +151,18 @@ TEST_F(HostFileSystemTest, AppendLinesFailsWhereNoFileCanBe) {
 
 TEST_F(HostFileSystemTest, Latin1BytesRoundTripUnchanged) {
     using namespace std::string_literals;
-    const Lines lines = {"\xB0" "C", "25,3 \xB0" "C \xE9\xFF\x80", "nul\0in"s};
+    const Lines lines = {
+        "\xB0"
+        "C",
+        "25,3 \xB0"
+        "C \xE9\xFF\x80",
+        "nul\0in"s};
     HostFileSystem files{PlatformMap(root_)};
     ASSERT_TRUE(files.writeLines("C:\\Vesk\\latin.txt", lines));
     EXPECT_EQ(bytes("C/Vesk/latin.txt"),
-              "\xB0" "C\r\n25,3 \xB0" "C \xE9\xFF\x80\r\nnul\0in\r\n"s);
+              "\xB0"
+              "C\r\n25,3 \xB0"
+              "C \xE9\xFF\x80\r\nnul\0in\r\n"s);
     EXPECT_EQ(files.readLines("C:\\Vesk\\latin.txt"), lines);
     ASSERT_TRUE(files.appendLine("C:\\Vesk\\latin.txt", "\xB5S"));
     EXPECT_EQ(files.readLines("C:\\Vesk\\latin.txt")->back(), "\xB5S");

@@ -1,3 +1,5 @@
+#include "platform/platform_map.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -6,8 +8,6 @@
 #include <random>
 #include <string>
 #include <system_error>
-
-#include "platform/platform_map.h"
 
 namespace vesk {
 namespace {
@@ -74,14 +74,16 @@ TEST_F(PlatformMapTest, MapFileMovesDrivesAndIgnoresJunk) {
     makeFile("vesk-map.txt",
              "# drives of the lab\r\n"
              "\r\n"
-             "   q :   " + at("elsewhere/merid") + "/  \r\n"
-             "R: relative/r\n"
-             "nonsense line\r\n"
-             "QQ: /wrong\r\n"
-             ": /wrong\r\n"
-             "Z:\r\n"
-             "  # C: /wrong\r\n"
-             "1: /wrong\r\n");
+             "   q :   " +
+                 at("elsewhere/merid") +
+                 "/  \r\n"
+                 "R: relative/r\n"
+                 "nonsense line\r\n"
+                 "QQ: /wrong\r\n"
+                 ": /wrong\r\n"
+                 "Z:\r\n"
+                 "  # C: /wrong\r\n"
+                 "1: /wrong\r\n");
     const PlatformMap map(root_);
     EXPECT_EQ(map.hostPath("Q:\\MERID\\2010"), at("elsewhere/merid/MERID/2010"));
     EXPECT_EQ(map.hostPath("q:/x"), at("elsewhere/merid/x"));
@@ -168,19 +170,18 @@ TEST_F(PlatformMapTest, DotDotNeverLeavesTheDrive) {
         std::string expected;
     };
     const Case cases[] = {
-        {"C:\\..\\secret", at("C/secret")},
-        {"C:\\Vesk\\..\\..\\..\\secret", at("C/secret")},
-        {"..\\..\\secret", at("C/secret")},
-        {"Q:/../C/Vesk", at("Q/C/Vesk")},
-        {"C:\\Vesk\\sub\\..\\x", at("C/Vesk/x")},
-        {"C:\\a\\..", at("C")},
+        {"C:\\..\\secret", at("C/secret")},       {"C:\\Vesk\\..\\..\\..\\secret", at("C/secret")},
+        {"..\\..\\secret", at("C/secret")},       {"Q:/../C/Vesk", at("Q/C/Vesk")},
+        {"C:\\Vesk\\sub\\..\\x", at("C/Vesk/x")}, {"C:\\a\\..", at("C")},
     };
     for (const Case& c : cases) EXPECT_EQ(map.hostPath(c.path), c.expected) << c.path;
 }
 
 TEST_F(PlatformMapTest, PortsFromMapThenSimulatorLinksThenSerialDevices) {
-    makeFile("vesk-map.txt", "COM1: /dev/ttyUSB0\r\ncom2 :  /dev/ttyACM3 \r\nCOM0: /dev/x\r\n"
-                             "COM: /dev/x\r\nCOMx: /dev/x\r\nCOM6: " + at("mapped") + "\r\n");
+    makeFile("vesk-map.txt",
+             "COM1: /dev/ttyUSB0\r\ncom2 :  /dev/ttyACM3 \r\nCOM0: /dev/x\r\n"
+             "COM: /dev/x\r\nCOMx: /dev/x\r\nCOM6: " +
+                 at("mapped") + "\r\n");
     makeFolder("ports");
     fs::create_symlink("/dev/pts/no-such-pty", at("ports/COM3"));
     makeFile("ports/COM4");

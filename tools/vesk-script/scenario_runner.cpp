@@ -21,6 +21,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
+constexpr int64_t kAnswerWindowMs = 200;
+
 std::string Quoted(const std::string& s) {
     return "\"" + Escaped(s) + "\"";
 }
@@ -470,7 +472,8 @@ void ScenarioRunner::doTick(int count) {
             say("tick: the reading timer is off");
             return;
         }
-        platform_->fakeClock.runUntil(timer->nextDue());
+        // Beyond the tick by as long as the instruments take to answer what it sent.
+        platform_->fakeClock.runUntil(timer->nextDue() + kAnswerWindowMs);
     }
 }
 

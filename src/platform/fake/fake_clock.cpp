@@ -45,7 +45,8 @@ void FakeClock::doEvents() {
 
 void FakeClock::runUntil(int64_t at) {
     Pending p;
-    while (popDue(at, UINT64_MAX, p)) {
+    // A handler that sleeps moves the time on; what fell due meanwhile runs next.
+    while (popDue(std::max(at, nowMs_), UINT64_MAX, p)) {
         nowMs_ = std::max(nowMs_, p.at);
         ++eventsRun_;
         p.event();

@@ -24,7 +24,8 @@ public:
 
     int64_t nowMs() const { return nowMs_; }
     void setNow(DateTime t) { nowMs_ = ToMilliseconds(t); }
-    // Runs everything due up to `at`, then stands there.
+    // Runs everything due up to `at` (or up to where sleeping handlers moved the time),
+    // then stands there.
     void runUntil(int64_t at);
     void post(int64_t at, std::function<void()> event);
     // Guards the scripts against a program that never lets time stand still.

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <array>
+
+#include "platform/window.h"
+
+namespace vesk {
+
+// The air temperature at the end of a run, read from the thermometer or typed.
+class FrmAirTemp : public Window {
+public:
+    FrmAirTemp();
+
+    Label Label1;
+    TextBox Text1;
+    std::array<Button, 2> Command1;  // OK, Update
+
+protected:
+    void design() override;
+};
+
+}  // namespace vesk
