@@ -13,7 +13,10 @@ const int kDataLogWidths[kDataLogCols] = {400, 500, 650, 500, 600, 700, 700, 750
                                           750, 750, 750, 500, 800, 400, 800, 800, 400};
 
 void SetUpDataLog(Vesk& v) {
-    Grid& log = v.frmVeskAquire.datalog;
+    ShapeAsDataLog(v.frmVeskAquire.datalog);
+}
+
+void ShapeAsDataLog(Grid& log) {
     log.fixedRows = 1;
     log.fixedCols = 0;
     log.setRows(kDataLogRows);
@@ -55,7 +58,10 @@ void SwitchToSelectedRow(Vesk& v) {
 }
 
 void TypeIntoDataLog(Vesk& v, int keyAscii) {
-    Grid& log = v.frmVeskAquire.datalog;
+    TypeIntoCell(v.frmVeskAquire.datalog, keyAscii);
+}
+
+void TypeIntoCell(Grid& log, int keyAscii) {
     std::string text = log.text();
     if (keyAscii >= 32 && keyAscii <= 127)
         text += static_cast<char>(keyAscii);

@@ -3,6 +3,7 @@
 namespace vesk {
 
 struct Vesk;
+class Grid;
 
 inline constexpr int kDataLogRows = 125;
 inline constexpr int kDataLogCols = 19;
@@ -32,8 +33,12 @@ enum DataLogColumn : int {
 extern const char* const kDataLogHeaders[kDataLogCols];
 extern const int kDataLogWidths[kDataLogCols];
 
-// Shapes and labels the data log; used by every grid that copies it.
+// Shapes and labels the data log.
 void SetUpDataLog(Vesk& v);
+// The data log's shape on any grid: 125 rows, 19 columns, bold headers, grey columns.
+void ShapeAsDataLog(Grid& grid);
+// A key typed into a grid's current cell: 32 to 127 are added, Backspace takes one off.
+void TypeIntoCell(Grid& grid, int keyAscii);
 // Double-click on the data log: resume the run at the selected row.
 void SwitchToSelectedRow(Vesk& v);
 // A key typed while the data log has the focus edits the current cell.

@@ -7,6 +7,8 @@
 #include "instrument/portasal_link.h"
 #include "measure/manual_ratio.h"
 #include "measure/reading_cycle.h"
+#include "run/add_sample.h"
+#include "run/keys_and_buttons.h"
 #include "run/run_modes.h"
 #include "run/start_command.h"
 
@@ -25,6 +27,13 @@ Vesk::Vesk(Platform& p) : platform(p) {
     aq.on(Event::Click, "Option1", [this](int i) { RunModeClick(*this, i); });
     aq.on(Event::DblClick, "Option1", [this](int i) { RunModeDblClick(*this, i); });
     aq.on(Event::Click, "Command1", [this](int) { StartClick(*this); });
+    aq.on(Event::Click, "Command3", [this](int) { QuitClick(*this); });
+    aq.on(Event::Click, "Command4", [this](int) { InsertClick(*this); });
+    aq.on(Event::Click, "Command5", [this](int) { SkipClick(*this); });
+    aq.on(Event::Click, "Command8", [this](int) { RestartSampleClick(*this); });
+    aq.on(Event::Click, "mnuEditCFG", [this](int) { EditCfgMenuClick(*this); });
+    aq.on(Event::LostFocus, "txtStaInfo", [this](int i) { StaInfoLostFocus(*this, i); });
+    aq.onKeyDown = [this](int key) { AcquisitionKeyDown(*this, key); };
 
     frmEditCfg.onLoad = [this] { FrmEditCfgLoad(*this); };
 
@@ -37,6 +46,11 @@ Vesk::Vesk(Platform& p) : platform(p) {
     frmComment.on(Event::Click, "Command1", [this](int i) { CommentCommand(*this, i); });
 
     frmAirTemp.onLoad = [this] { frmAirTemp.Text1.text.clear(); };
+
+    frmAddSample.onLoad = [this] { FrmAddSampleLoad(*this); };
+    frmAddSample.on(Event::Click, "Command1", [this](int i) { AddSampleCommand(*this, i); });
+    frmAddSample.onKeyPress("addSample",
+                            [this](int, int& key) { TypeIntoCell(frmAddSample.addSample, key); });
 }
 
 std::vector<Window*> Vesk::windows() {

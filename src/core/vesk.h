@@ -10,6 +10,7 @@
 #include "instrument/frm_air_temp.h"
 #include "measure/frm_pick_cond.h"
 #include "platform/platform.h"
+#include "run/frm_add_sample.h"
 #include "station/frm_sta_run.h"
 
 namespace vesk {
@@ -29,6 +30,7 @@ struct Vesk {
     FrmStartup frmStartup;
     FrmComment frmComment;
     FrmAirTemp frmAirTemp;
+    FrmAddSample frmAddSample;
 
     // Every window, for the views and the scripts.
     std::vector<Window*> windows();
