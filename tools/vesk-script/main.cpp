@@ -74,13 +74,13 @@ int main(int argc, char** argv) {
     }
     const std::string text = transcript.str();
     if (expected.empty()) {
-        std::cout << text;
+        std::cout << text << std::flush;
         return status;
     }
 
     std::ifstream want(expected);
     if (!want) {
-        std::cout << text;
+        std::cout << text << std::flush;
         std::cerr << "vesk-script: no transcript " << expected << "\n";
         return 1;
     }
@@ -91,12 +91,12 @@ int main(int argc, char** argv) {
         const std::string g = i < gotLines.size() ? gotLines[i] : "(end)";
         const std::string w = i < wantLines.size() ? wantLines[i] : "(end)";
         if (g != w) {
-            std::cout << text;
+            std::cout << text << std::flush;
             std::cerr << scenario << ": transcript differs at line " << i + 1
                       << "\n  expected: " << w << "\n  got:      " << g << "\n";
             return 1;
         }
     }
-    if (status != 0) std::cout << text;
+    if (status != 0) std::cout << text << std::flush;
     return status;
 }
