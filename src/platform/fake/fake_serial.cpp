@@ -74,7 +74,7 @@ bool FakeSerialPort::write(const std::string& bytes) {
     SerialDevice& device = *it->second;
     // 9600 baud with a start, a stop and a parity bit: about a millisecond a character.
     int64_t at = bus_.clock.nowMs() + static_cast<int64_t>(bytes.size()) + device.answerDelayMs;
-    for (std::string& reply : device.feed(bytes)) {
+    for (std::string& reply : device.feed(bytes, bus_.clock.nowMs())) {
         arriving_.push_back({at, reply});
         std::weak_ptr<bool> alive = alive_;
         bus_.clock.post(at, [this, alive] {

@@ -19,19 +19,23 @@ public:
     bool plugged = true;
     // Milliseconds between the end of a query and the first byte of the answer.
     int answerDelayMs = 60;
-    virtual std::vector<std::string> feed(const std::string& bytes) = 0;
+    virtual std::vector<std::string> feed(const std::string& bytes, int64_t nowMs) = 0;
 };
 
 class PortasalDevice : public SerialDevice {
 public:
     sim::PortasalModel model;
-    std::vector<std::string> feed(const std::string& bytes) override { return model.feed(bytes); }
+    std::vector<std::string> feed(const std::string& bytes, int64_t nowMs) override {
+        return model.feed(bytes, nowMs);
+    }
 };
 
 class ThermometerDevice : public SerialDevice {
 public:
     sim::ThermometerModel model;
-    std::vector<std::string> feed(const std::string& bytes) override { return model.feed(bytes); }
+    std::vector<std::string> feed(const std::string& bytes, int64_t) override {
+        return model.feed(bytes);
+    }
 };
 
 // The devices on the test platform's ports, by COM number.
