@@ -65,6 +65,7 @@ FrmVeskAquire::FrmVeskAquire() : Window("frmVeskAquire") {
     add("mnuEditCFG", &mnuEditCFG);
     add("Timer1", &Timer1);
     keyPreview = true;
+    controlBox = false;
     design();
 }
 

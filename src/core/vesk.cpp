@@ -55,7 +55,7 @@ Vesk::Vesk(Platform& p) : platform(p) {
 
 std::vector<Window*> Vesk::windows() {
     return {&frmVeskAquire, &frmEditCfg, &frmStaRun, &frmPickCond,
-            &frmStartup,    &frmComment, &frmAirTemp};
+            &frmStartup,    &frmComment, &frmAirTemp, &frmAddSample};
 }
 
 void StartProgram(Vesk& v) {

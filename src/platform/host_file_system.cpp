@@ -51,7 +51,7 @@ bool SyncFile(std::FILE* file) {
 void SyncFolderOf(const std::string& path) {
 #ifndef _WIN32
     std::string folder = fs::path(path).parent_path().string();
-    if (folder.empty()) folder = ".";
+    if (folder.empty()) folder.assign(1, '.');
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
     if (fd < 0) return;
     // Some file systems refuse to sync a folder; the file's own data is already synced.

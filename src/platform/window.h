@@ -64,6 +64,8 @@ public:
     bool visible = false;
     // Keys reach the KeyDown procedure before the focused control.
     bool keyPreview = false;
+    // Without one the window cannot be closed from its title bar.
+    bool controlBox = true;
 
     // Event procedures, by control name without index ("Option1", "Command1").
     void on(Event event, const std::string& base, Handler handler);

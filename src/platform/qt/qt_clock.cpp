@@ -1,0 +1,112 @@
+#include "platform/qt/qt_clock.h"
+
+#include <chrono>
+#include <thread>
+#include <utility>
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QDateTime>
+#include <QLocale>
+#include <QRegularExpression>
+#include <QStringList>
+#include <QTime>
+#include <QTimer>
+
+namespace vesk {
+
+namespace {
+
+class QtTimerBackend : public TimerBackend {
+public:
+    explicit QtTimerBackend(std::function<void()> onTick) : onTick_(std::move(onTick)) {
+        QObject::connect(&timer_, &QTimer::timeout, &timer_, [this] {
+            if (onTick_) onTick_();
+        });
+    }
+
+    void start(int intervalMs) override { timer_.start(intervalMs < 0 ? 0 : intervalMs); }
+    void stop() override { timer_.stop(); }
+
+private:
+    std::function<void()> onTick_;
+    QTimer timer_;
+};
+
+// A zone mark between `before` and `after`, with the blanks around it as the locales write
+// them, the no-break ones included.
+QRegularExpression AroundZone(const char* before, const char* after) {
+    const QString blanks = QStringLiteral("[\\s\\x{00a0}\\x{202f}]*");
+    return QRegularExpression(QLatin1String(before) + blanks + QStringLiteral("\\x{ffff}") +
+                              blanks + QLatin1String(after));
+}
+
+std::string ToSystemText(const QString& text) {
+    const QByteArray bytes = text.toLatin1();
+    return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
+}
+
+// Formatting the date and the time apart keeps a time that a daylight-saving change skips
+// from moving.
+QString TimeText(const DateTime& t) {
+    const QLocale locale = QLocale::system();
+    const QString format = QtClock::WithoutTimeZone(locale.timeFormat(QLocale::LongFormat));
+    return locale.toString(QTime(t.hour, t.minute, t.second, t.millisecond), format);
+}
+
+QString DateText(const DateTime& t) {
+    const QLocale locale = QLocale::system();
+    return locale.toString(QDate(t.year, t.month, t.day), locale.dateFormat(QLocale::ShortFormat));
+}
+
+}  // namespace
+
+DateTime QtClock::now() {
+    const QDateTime current = QDateTime::currentDateTime();
+    const QDate d = current.date();
+    const QTime t = current.time();
+    return DateTime{d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second(), t.msec()};
+}
+
+void QtClock::sleep(int ms) {
+    if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+void QtClock::doEvents() { QCoreApplication::processEvents(); }
+
+std::unique_ptr<TimerBackend> QtClock::createTimer(std::function<void()> onTick) {
+    return std::make_unique<QtTimerBackend>(std::move(onTick));
+}
+
+std::string QtClock::longTime(const DateTime& t) { return ToSystemText(TimeText(t)); }
+
+std::string QtClock::shortDate(const DateTime& t) { return ToSystemText(DateText(t)); }
+
+std::string QtClock::generalDate(const DateTime& t) {
+    return ToSystemText(DateText(t) + u' ' + TimeText(t));
+}
+
+QString QtClock::WithoutTimeZone(const QString& format) {
+    constexpr QChar kZone = u'\uffff';  // marks where a zone field stood
+    QString marked;
+    bool quoted = false;
+    for (qsizetype i = 0; i < format.size(); ++i) {
+        const QChar c = format[i];
+        if (c == u'\'') {
+            quoted = !quoted;
+        } else if (!quoted && c == u't') {
+            while (i + 1 < format.size() && format[i + 1] == u't') ++i;
+            marked += kZone;
+            continue;
+        }
+        marked += c;
+    }
+    // "H:mm:ss (t)" must not leave "()" behind.
+    static const QRegularExpression bracketed = AroundZone("[(\\[]", "[)\\]]");
+    marked.replace(bracketed, QString(kZone));
+    // One blank still separates what stood on both sides of the zone.
+    static const QRegularExpression zone = AroundZone("", "");
+    return marked.split(zone, Qt::SkipEmptyParts).join(u' ');
+}
+
+}  // namespace vesk

@@ -1,0 +1,29 @@
+#include "platform/qt/qt_platform.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
+
+#include "platform/qt/qt_serial_port.h"
+
+namespace vesk {
+
+QtPlatform::QtPlatform() : map_(PlatformMap::FromEnvironment()), fs_(map_), dialogs_(map_) {}
+
+std::unique_ptr<SerialPort> QtPlatform::createSerialPort() {
+    return std::make_unique<QtSerialPort>(map_);
+}
+
+Version QtPlatform::version() {
+    return Version{VESK_VERSION_MAJOR, VESK_VERSION_MINOR, VESK_VERSION_PATCH};
+}
+
+void QtPlatform::endProgram() {
+    if (ended_) return;
+    ended_ = true;
+    // Queued, so the handler that asked finishes first, as it did under the old runtime.
+    if (QCoreApplication* app = QCoreApplication::instance()) {
+        QMetaObject::invokeMethod(app, &QCoreApplication::quit, Qt::QueuedConnection);
+    }
+}
+
+}  // namespace vesk

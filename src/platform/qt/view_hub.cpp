@@ -1,0 +1,64 @@
+#include "platform/qt/view_hub.h"
+
+#include <QAbstractEventDispatcher>
+
+#include "core/vesk.h"
+#include "platform/qt/layouts.h"
+
+namespace vesk {
+
+ViewHub::ViewHub(Vesk& v) : v_(v) {
+    // The acquisition window has its own layout; the others are plain forms for now.
+    for (Window* window : v.windows()) {
+        const WindowView::Layout layout =
+            window == &v.frmVeskAquire ? WindowView::Layout(LayOutFrmVeskAquire) : nullptr;
+        auto view = std::make_unique<WindowView>(
+            *window, [this] { refresh(); }, layout);
+        view->onCloseRequest = [this, window] { closeFromTitleBar(*window); };
+        views_.push_back(std::move(view));
+    }
+
+    QObject::connect(&heartbeat_, &QTimer::timeout, [this] { refresh(); });
+    heartbeat_.start(kHeartbeatMs);
+    // Right after the events of a pass have run, before the program waits for more.
+    if (auto* dispatcher = QAbstractEventDispatcher::instance())
+        QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, &heartbeat_,
+                         [this] { refresh(); });
+}
+
+ViewHub::~ViewHub() = default;
+
+void ViewHub::refresh() {
+    // An event raised while the views are being written (a focus that moved as a window
+    // appeared) asks for one more pass instead of a nested one.
+    if (refreshing_) {
+        again_ = true;
+        return;
+    }
+    refreshing_ = true;
+    // A few passes at most: views that kept asking would otherwise never let the program go.
+    for (int pass = 0; pass < 3; ++pass) {
+        again_ = false;
+        for (auto& view : views_) view->refresh();
+        if (!again_) break;
+    }
+    refreshing_ = false;
+}
+
+WindowView* ViewHub::view(const Window& window) const {
+    for (const auto& view : views_)
+        if (&view->window() == &window) return view.get();
+    return nullptr;
+}
+
+// As the title bar's close does to a form: the window is unloaded, and the program ends with
+// the last window that was showing.
+void ViewHub::closeFromTitleBar(Window& window) {
+    if (!window.controlBox) return;
+    window.unload();
+    for (const auto& view : views_)
+        if (view->window().visible) return;
+    v_.platform.endProgram();
+}
+
+}  // namespace vesk

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QTimer>
+#include <memory>
+#include <vector>
+
+#include "platform/qt/window_view.h"
+
+namespace vesk {
+
+struct Vesk;
+
+// The views of all the program's windows. Whatever changed a model, refresh() brings every
+// view up to date and shows or hides the windows as their models say.
+class ViewHub {
+public:
+    explicit ViewHub(Vesk& v);
+    ~ViewHub();
+    ViewHub(const ViewHub&) = delete;
+    ViewHub& operator=(const ViewHub&) = delete;
+
+    void refresh();
+
+    // Null for a window that is not one of the program's.
+    WindowView* view(const Window& window) const;
+    const std::vector<std::unique_ptr<WindowView>>& views() const { return views_; }
+
+    // Timer ticks and serial data change the models without any view knowing, and so may a
+    // handler that lets events run while it waits: a light refresh this often catches them.
+    static constexpr int kHeartbeatMs = 50;
+
+private:
+    void closeFromTitleBar(Window& window);
+
+    Vesk& v_;
+    std::vector<std::unique_ptr<WindowView>> views_;
+    QTimer heartbeat_;
+    bool refreshing_ = false;
+    bool again_ = false;
+};
+
+}  // namespace vesk

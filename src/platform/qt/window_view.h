@@ -1,0 +1,97 @@
+#pragma once
+
+#include <QHash>
+#include <QObject>
+#include <QRect>
+#include <QSize>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/window.h"
+
+class QAction;
+class QGridLayout;
+class QWidget;
+
+namespace vesk {
+
+struct ControlBinding;
+
+// The widgets of one Window. The model is the truth: refresh() copies it into the widgets,
+// touching only what changed, and what the analyst does becomes the window's events.
+class WindowView : public QObject {
+    Q_OBJECT
+
+public:
+    // Places the controls; whatever it leaves out goes into a plain grid below the rest.
+    using Layout = std::function<void(WindowView&)>;
+
+    // `afterEvent` runs after every event this view raises, so that all views catch up.
+    WindowView(Window& window, std::function<void()> afterEvent, const Layout& layout = {});
+    ~WindowView() override;
+    WindowView(const WindowView&) = delete;
+    WindowView& operator=(const WindowView&) = delete;
+
+    Window& window() const { return window_; }
+    // A QMainWindow when the window has a status bar or menu items, a plain widget otherwise.
+    QWidget* topLevel() const { return top_; }
+    // Null for controls without a widget (menu items, timers) and unknown names.
+    QWidget* widget(const std::string& control) const;
+    QAction* action(const std::string& control) const;
+    // The control a widget belongs to, looking through its parents; "" when none.
+    std::string controlOf(const QWidget* w) const;
+
+    // For layout functions. Rectangles are relative to the parent: the client area (below
+    // the menu bar), a frame, or a page of a tab control.
+    void place(const std::string& control, const QRect& rect);
+    void place(const std::string& control, const std::string& frame, const QRect& rect);
+    void placeOnTab(const std::string& control, const std::string& tabs, int page,
+                    const QRect& rect);
+    void setClientSize(const QSize& size);
+
+    // Copies the model into the widgets, and shows or hides the window.
+    void refresh();
+
+    // Runs an event of the analyst, then lets every view catch up.
+    void raiseEvent(const std::function<void()>& event);
+    // True while refresh() is writing into the widgets: their signals are not the analyst's.
+    bool applying() const { return applying_; }
+
+    // A close from the title bar; the window stays as it is when none is set.
+    std::function<void()> onCloseRequest;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void build();
+    void buildFallback();
+    void fitFallback();
+    void reparent(const std::string& control, QWidget* parent, const QRect& rect);
+    bool inWindow(const QObject* o) const;
+    void focusChanged(QWidget* now);
+    void refreshFocus();
+
+    Window& window_;
+    std::function<void()> afterEvent_;
+    QWidget* top_ = nullptr;
+    QWidget* client_ = nullptr;
+    std::vector<std::unique_ptr<ControlBinding>> bindings_;
+    QHash<const QObject*, std::string> names_;  // widget -> control
+    QHash<QString, QObject*> objects_;          // control -> widget or action
+    std::set<const QObject*> radios_;
+    std::set<std::string> placed_;
+    QSize clientSize_;
+    std::string shownFocus_;
+    std::string shownCaption_;
+    bool captionShown_ = false;
+    bool applying_ = false;
+    bool everShown_ = false;
+    QWidget* fallback_ = nullptr;  // a form below placed controls, sized when first shown
+    int fallbackTop_ = 0;
+};
+
+}  // namespace vesk
