@@ -1,22 +1,11 @@
+#include "platform/qt/qt_platform.h"
+
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
 #include <sys/resource.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <chrono>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <functional>
-#include <memory>
-#include <optional>
-#include <string>
-#include <thread>
-#include <vector>
 
 #include <QApplication>
 #include <QDir>
@@ -30,11 +19,21 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "platform/platform_map.h"
 #include "platform/qt/qt_clock.h"
 #include "platform/qt/qt_dialogs.h"
-#include "platform/qt/qt_platform.h"
 #include "platform/qt/qt_printer.h"
 #include "platform/qt/qt_serial_port.h"
 
@@ -78,7 +77,9 @@ double CpuSeconds() {
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
-void SleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+void SleepMs(int ms) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
 
 SerialSettings PortasalSettings() {
     SerialSettings s;
@@ -126,8 +127,7 @@ protected:
     }
 
     void writeMaster(const std::string& bytes) {
-        ASSERT_EQ(::write(master_, bytes.data(), bytes.size()),
-                  static_cast<ssize_t>(bytes.size()));
+        ASSERT_EQ(::write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
     }
 
     // What the port sent, up to `count` bytes or until the deadline.
@@ -343,8 +343,8 @@ TEST(QtClockTest, DoEventsRunsWhatIsPending) {
     EnsureApplication();
     QtClock clock;
     bool ran = false;
-    QMetaObject::invokeMethod(QCoreApplication::instance(), [&] { ran = true; },
-                              Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [&] { ran = true; }, Qt::QueuedConnection);
     clock.doEvents();
     EXPECT_TRUE(ran);
 }
@@ -429,8 +429,7 @@ TEST(QtPrinterTest, EndJobWritesTheLinesIntoThePdfPageByPage) {
 }
 
 TEST(QtDialogsTest, FiltersBecomeQtNameFilters) {
-    EXPECT_EQ(QtDialogs::NameFilters("CSV Files (*.csv)|*.csv"),
-              QStringList{"CSV Files (*.csv)"});
+    EXPECT_EQ(QtDialogs::NameFilters("CSV Files (*.csv)|*.csv"), QStringList{"CSV Files (*.csv)"});
     EXPECT_EQ(QtDialogs::NameFilters("Salt Files (Salt*)|Salt*"),
               QStringList{"Salt Files (Salt*)"});
     EXPECT_EQ(QtDialogs::NameFilters("salt???"), QStringList{"salt???"});
@@ -471,8 +470,7 @@ TEST(QtDialogsTest, EscapeAnswersCancelThenNoThenOK) {
     const PlatformMap map(QDir::tempPath().toStdString());
     QtDialogs dialogs(map);
     EXPECT_EQ(RunBox(dialogs, "p", Buttons::OK, "", Icon::None, PressEscape), Answer::OK);
-    EXPECT_EQ(RunBox(dialogs, "p", Buttons::OKCancel, "", Icon::None, PressEscape),
-              Answer::Cancel);
+    EXPECT_EQ(RunBox(dialogs, "p", Buttons::OKCancel, "", Icon::None, PressEscape), Answer::Cancel);
     EXPECT_EQ(RunBox(dialogs, "p", Buttons::YesNo, "", Icon::None, PressEscape), Answer::No);
     EXPECT_EQ(RunBox(dialogs, "p", Buttons::YesNoCancel, "", Icon::None, PressEscape),
               Answer::Cancel);
@@ -593,9 +591,9 @@ TEST(QtPlatformTest, HandsOutItsPartsAndQuitsOnceTheHandlerReturns) {
         EXPECT_TRUE(platform.ended());
         handlerFinished = true;
     });
-    const auto quitWatch = QObject::connect(QCoreApplication::instance(),
-                                            &QCoreApplication::aboutToQuit,
-                                            [&] { finishedBeforeQuit = handlerFinished; });
+    const auto quitWatch =
+        QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit,
+                         [&] { finishedBeforeQuit = handlerFinished; });
     QTimer guard;  // destroyed with the test, so it cannot end a later loop
     guard.setSingleShot(true);
     QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(2); });

@@ -11,6 +11,7 @@
 #include "core/config_file.h"
 #include "core/data_log.h"
 #include "core/vesk.h"
+#include "instrument/portasal_link.h"
 #include "platform/fake/fake_platform.h"
 #include "scenario_text.h"
 #include "state_vars.h"
@@ -254,6 +255,10 @@ void ScenarioRunner::step(const std::string& line, const Words& w) {
         Window& target = window(w[1]);
         target.unload();
         target.show();
+    } else if (verb == "close") {
+        need(1);
+        // The window's close box: it unloads, as no window here asks first.
+        window(w[1]).unload();
     } else if (verb == "answer") {
         doAnswer(line, w);
     } else if (verb == "choose") {
@@ -417,6 +422,9 @@ void ScenarioRunner::doInstrument(const Words& w) {
         platform_->bus.plug(platform_->portasalPort);
     } else if (what == "port") {
         platform_->movePortasal(static_cast<int>(number()));
+    } else if (what == "linestate") {
+        // A change of the line's state (or an error) reaches the port's event handler.
+        PortasalOnComm(program(), CommEvent::Other);
     } else {
         fail("unknown instrument action " + what);
     }

@@ -1,9 +1,5 @@
 #include "platform/qt/qt_clock.h"
 
-#include <chrono>
-#include <thread>
-#include <utility>
-
 #include <QCoreApplication>
 #include <QDate>
 #include <QDateTime>
@@ -12,6 +8,9 @@
 #include <QStringList>
 #include <QTime>
 #include <QTimer>
+#include <chrono>
+#include <thread>
+#include <utility>
 
 namespace vesk {
 
@@ -72,15 +71,21 @@ void QtClock::sleep(int ms) {
     if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
-void QtClock::doEvents() { QCoreApplication::processEvents(); }
+void QtClock::doEvents() {
+    QCoreApplication::processEvents();
+}
 
 std::unique_ptr<TimerBackend> QtClock::createTimer(std::function<void()> onTick) {
     return std::make_unique<QtTimerBackend>(std::move(onTick));
 }
 
-std::string QtClock::longTime(const DateTime& t) { return ToSystemText(TimeText(t)); }
+std::string QtClock::longTime(const DateTime& t) {
+    return ToSystemText(TimeText(t));
+}
 
-std::string QtClock::shortDate(const DateTime& t) { return ToSystemText(DateText(t)); }
+std::string QtClock::shortDate(const DateTime& t) {
+    return ToSystemText(DateText(t));
+}
 
 std::string QtClock::generalDate(const DateTime& t) {
     return ToSystemText(DateText(t) + u' ' + TimeText(t));

@@ -1,10 +1,9 @@
 #pragma once
 
+#include <QString>
 #include <functional>
 #include <memory>
 #include <string>
-
-#include <QString>
 
 #include "platform/clock.h"
 

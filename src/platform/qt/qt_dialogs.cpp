@@ -1,7 +1,5 @@
 #include "platform/qt/qt_dialogs.h"
 
-#include <vector>
-
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -9,6 +7,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStringList>
+#include <vector>
 
 namespace vesk {
 

@@ -1,9 +1,8 @@
 #pragma once
 
+#include <QStringList>
 #include <optional>
 #include <string>
-
-#include <QStringList>
 
 #include "platform/dialogs.h"
 #include "platform/platform_map.h"

@@ -1,7 +1,5 @@
 #include "platform/qt/qt_printer.h"
 
-#include <cstdlib>
-
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -10,6 +8,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QString>
+#include <cstdlib>
 
 namespace vesk {
 
@@ -46,7 +45,9 @@ void QtPrinter::setFont(const std::string& name, int points) {
     points_ = points;
 }
 
-void QtPrinter::printLine(const std::string& line) { lines_.push_back({line, font_, points_}); }
+void QtPrinter::printLine(const std::string& line) {
+    lines_.push_back({line, font_, points_});
+}
 
 void QtPrinter::endJob() {
     std::vector<Line> lines;

@@ -1,10 +1,9 @@
 #include "platform/qt/qt_serial_port.h"
 
-#include <utility>
-
 #include <QByteArray>
 #include <QFile>
 #include <QMetaObject>
+#include <utility>
 
 namespace vesk {
 
@@ -161,10 +160,8 @@ void QtSerialPort::onError(QSerialPort::SerialPortError error) {
     switch (error) {
         case QSerialPort::NoError:
         case QSerialPort::TimeoutError:  // readAll() asks without waiting
-        case QSerialPort::NotOpenError:
-            return;
-        default:
-            break;
+        case QSerialPort::NotOpenError: return;
+        default: break;
     }
     if (opening_) return;
     if (error == QSerialPort::ReadError || error == QSerialPort::ResourceError) {

@@ -1,10 +1,9 @@
 #pragma once
 
+#include <QSerialPort>
 #include <cstdint>
 #include <functional>
 #include <string>
-
-#include <QSerialPort>
 
 #include "platform/platform_map.h"
 #include "platform/serial_port.h"
