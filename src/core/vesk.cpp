@@ -54,7 +54,7 @@ Vesk::Vesk(Platform& p) : platform(p) {
 }
 
 std::vector<Window*> Vesk::windows() {
-    return {&frmVeskAquire, &frmEditCfg, &frmStaRun, &frmPickCond,
+    return {&frmVeskAquire, &frmEditCfg, &frmStaRun,  &frmPickCond,
             &frmStartup,    &frmComment, &frmAirTemp, &frmAddSample};
 }
 
