@@ -8,6 +8,7 @@
 #include "measure/manual_ratio.h"
 #include "measure/reading_cycle.h"
 #include "run/add_sample.h"
+#include "run/calibration.h"
 #include "run/keys_and_buttons.h"
 #include "run/run_modes.h"
 #include "run/start_command.h"
@@ -27,6 +28,7 @@ Vesk::Vesk(Platform& p) : platform(p) {
     aq.on(Event::Click, "Option1", [this](int i) { RunModeClick(*this, i); });
     aq.on(Event::DblClick, "Option1", [this](int i) { RunModeDblClick(*this, i); });
     aq.on(Event::Click, "Command1", [this](int) { StartClick(*this); });
+    aq.on(Event::Click, "Command2", [this](int) { CalibClick(*this); });
     aq.on(Event::Click, "Command3", [this](int) { QuitClick(*this); });
     aq.on(Event::Click, "Command4", [this](int) { InsertClick(*this); });
     aq.on(Event::Click, "Command5", [this](int) { SkipClick(*this); });
@@ -47,6 +49,10 @@ Vesk::Vesk(Platform& p) : platform(p) {
 
     frmAirTemp.onLoad = [this] { frmAirTemp.Text1.text.clear(); };
 
+    dlgCalibInfo.onLoad = [this] { DlgCalibInfoLoad(*this); };
+    dlgCalibInfo.on(Event::Click, "OKButton", [this](int) { CalibInfoOk(*this); });
+    dlgCalibInfo.on(Event::Click, "CancelButton", [this](int) { CalibInfoCancel(*this); });
+
     frmAddSample.onLoad = [this] { FrmAddSampleLoad(*this); };
     frmAddSample.on(Event::Click, "Command1", [this](int i) { AddSampleCommand(*this, i); });
     frmAddSample.onKeyPress("addSample",
@@ -54,8 +60,8 @@ Vesk::Vesk(Platform& p) : platform(p) {
 }
 
 std::vector<Window*> Vesk::windows() {
-    return {&frmVeskAquire, &frmEditCfg, &frmStaRun,  &frmPickCond,
-            &frmStartup,    &frmComment, &frmAirTemp, &frmAddSample};
+    return {&frmVeskAquire, &frmEditCfg, &frmStaRun,    &frmPickCond, &frmStartup,
+            &frmComment,    &frmAirTemp, &frmAddSample, &dlgCalibInfo};
 }
 
 void StartProgram(Vesk& v) {

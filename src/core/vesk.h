@@ -10,6 +10,7 @@
 #include "instrument/frm_air_temp.h"
 #include "measure/frm_pick_cond.h"
 #include "platform/platform.h"
+#include "run/dlg_calib_info.h"
 #include "run/frm_add_sample.h"
 #include "station/frm_sta_run.h"
 
@@ -31,6 +32,7 @@ struct Vesk {
     FrmComment frmComment;
     FrmAirTemp frmAirTemp;
     FrmAddSample frmAddSample;
+    DlgCalibInfo dlgCalibInfo;
 
     // Every window, for the views and the scripts.
     std::vector<Window*> windows();

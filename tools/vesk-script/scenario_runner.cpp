@@ -100,19 +100,35 @@ Window& ScenarioRunner::window(const std::string& name) {
     throw;  // not reached
 }
 
-const ControlRef& ScenarioRunner::control(const std::string& qualified, Window** owner) {
-    std::string windowName = "frmVeskAquire";
+const ControlRef* ScenarioRunner::findControl(const std::string& qualified, Window** owner) {
+    Window* target = &window("frmVeskAquire");
     std::string name = qualified;
     const size_t dot = qualified.find('.');
-    if (dot != std::string::npos && qualified.compare(0, 3, "frm") == 0) {
-        windowName = qualified.substr(0, dot);
-        name = qualified.substr(dot + 1);
-    }
-    Window& w = window(windowName);
-    const ControlRef* ref = w.find(name);
-    if (!ref) fail("no control " + name + " on " + windowName);
-    if (owner) *owner = &w;
+    if (dot != std::string::npos)
+        for (Window* w : program().windows())
+            if (w->name() == qualified.substr(0, dot)) {
+                target = w;
+                name = qualified.substr(dot + 1);
+            }
+    if (owner) *owner = target;
+    return target->find(name);
+}
+
+const ControlRef& ScenarioRunner::control(const std::string& qualified, Window** owner) {
+    const ControlRef* ref = findControl(qualified, owner);
+    if (!ref) fail("no control " + qualified);
     return *ref;
+}
+
+// "Text4(1).back" is a control and a property; "frmStaRun.Text2(0)" a window and a control.
+const ControlRef& ScenarioRunner::controlAndProperty(const std::string& qualified,
+                                                     std::string& prop, Window** owner) {
+    prop.clear();
+    if (const ControlRef* ref = findControl(qualified, owner)) return *ref;
+    const size_t last = qualified.rfind('.');
+    if (last == std::string::npos) fail("no control " + qualified);
+    prop = qualified.substr(last + 1);
+    return control(qualified.substr(0, last), owner);
 }
 
 std::string ScenarioRunner::hostPath(const std::string& path) {
@@ -323,14 +339,9 @@ void ScenarioRunner::step(const std::string& line, const Words& w) {
         const std::string value = RestAfter(line, 2, error);
         if (vesk_ && SetVar(vesk_->state, w[1], value)) return;
         if (GetVar(program().state, w[1])) fail("value " + Quoted(value) + " does not fit " + w[1]);
-        std::string name = w[1], prop;
-        const size_t last = name.rfind('.');
-        if (last != std::string::npos && name.back() != ')') {
-            prop = name.substr(last + 1);
-            name = name.substr(0, last);
-        }
+        std::string prop;
         Window* owner = nullptr;
-        const ControlRef& ref = control(name, &owner);
+        const ControlRef& ref = controlAndProperty(w[1], prop, &owner);
         // Reaching into a window loads it, as the old platform did.
         owner->load();
         if (!SetProp(ref, prop.empty() ? DefaultProp(ref) : prop, value))
@@ -495,7 +506,7 @@ std::string ScenarioRunner::subject(const Words& w, size_t& used, bool& isFile) 
     bool ok = true;
     if (what == "caption") return v.frmVeskAquire.Command1.caption;
     if (what == "title") {
-        if (w.size() > 2 && w[2].compare(0, 3, "frm") == 0) {
+        if (w.size() > 2) {
             used = 3;
             return window(w[2]).caption;
         }
@@ -570,13 +581,8 @@ std::string ScenarioRunner::subject(const Words& w, size_t& used, bool& isFile) 
         return found ? bytes : std::string("(no file)");
     }
     if (auto value = GetVar(v.state, what)) return *value;
-    std::string name = what, prop;
-    const size_t last = name.rfind('.');
-    if (last != std::string::npos && name.back() != ')') {
-        prop = name.substr(last + 1);
-        name = name.substr(0, last);
-    }
-    const ControlRef& ref = control(name);
+    std::string prop;
+    const ControlRef& ref = controlAndProperty(what, prop);
     auto value = GetProp(ref, prop.empty() ? DefaultProp(ref) : prop);
     if (!value) fail(ref.name + " has no property " + (prop.empty() ? DefaultProp(ref) : prop));
     return *value;

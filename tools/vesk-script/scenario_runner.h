@@ -39,7 +39,10 @@ private:
 
     Vesk& program();
     Window& window(const std::string& name);
+    const ControlRef* findControl(const std::string& qualified, Window** owner);
     const ControlRef& control(const std::string& qualified, Window** owner = nullptr);
+    const ControlRef& controlAndProperty(const std::string& qualified, std::string& prop,
+                                         Window** owner = nullptr);
     std::string hostPath(const std::string& path);
     std::string fileText(const std::string& path, bool& found);
 
