@@ -148,6 +148,9 @@ void ParsePortasalReply(Vesk& v, const std::string& reply) {
         return;
     }
 
+    // The lamp blinks against what it showed before this report, or a "1,1" would turn it
+    // green and the blink straight back to red, report after report.
+    const Color shown = aq.Shape1[1].fill;
     if (Contains(reply, "1,1")) {
         SetFunctionLamp(v, colors::green, "READ");
         s.knobAtRead = true;
@@ -177,9 +180,9 @@ void ParsePortasalReply(Vesk& v, const std::string& reply) {
     if (Contains(reply, ",1")) {
         aq.Text4[1].text = "Set the FUNCTION to STDBY!";
         Color& lamp = aq.Shape1[1].fill;
-        if (lamp == colors::green)
+        if (shown == colors::green)
             lamp = colors::red;
-        else if (lamp == colors::red)
+        else if (shown == colors::red)
             lamp = colors::green;
     } else if (Contains(reply, ",2")) {
         ChooseStepAfterFlush(v);
@@ -232,7 +235,7 @@ void ChooseStepAfterFlush(Vesk& v) {
     }
 }
 
-void ReadBathTemperature(Vesk& v, std::string& temperature) {
+bool ReadBathTemperature(Vesk& v, std::string& temperature) {
     FrmVeskAquire& aq = v.frmVeskAquire;
     SerialPort& port = Port(v);
     int tries = 0;
@@ -246,7 +249,7 @@ void ReadBathTemperature(Vesk& v, std::string& temperature) {
                     "\". Check the instrument and its cable, then Retry, or Cancel to accept the "
                     "sample without a bath temperature.",
                 Buttons::RetryCancel, "No bath temperature", Icon::Exclamation);
-            if (a != Answer::Retry) return;
+            if (a != Answer::Retry) return false;
             tries = 0;
         }
         ++tries;
@@ -257,6 +260,7 @@ void ReadBathTemperature(Vesk& v, std::string& temperature) {
         aq.lastReply = Left(port.readAll(), 6);
         temperature = Trim(aq.lastReply);
     }
+    return true;
 }
 
 }  // namespace vesk

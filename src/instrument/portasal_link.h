@@ -21,8 +21,9 @@ void ParsePortasalReply(Vesk& v, const std::string& reply);
 std::optional<double> KnobCode(const std::string& tail);
 // The operator has flushed the cell with the knob at STDBY: what comes next.
 void ChooseStepAfterFlush(Vesk& v);
-// Asks for the bath temperature while `temperature` reads below 15.
-void ReadBathTemperature(Vesk& v, std::string& temperature);
+// Asks for the bath temperature while `temperature` reads below 15. False when the analyst
+// gave up on a silent sensor.
+bool ReadBathTemperature(Vesk& v, std::string& temperature);
 // Sends the query box's text followed by CR; the comm lamp shows whether the port is open.
 void SendQueryBox(Vesk& v, bool showLamp);
 

@@ -144,7 +144,8 @@ void AcceptSample(Vesk& v, int row) {
     FrmVeskAquire& aq = v.frmVeskAquire;
     RunState& s = v.state;
     aq.Command1.caption = "BATH_T";
-    ReadBathTemperature(v, s.bathTemp);
+    // Without a bath temperature the ratios are kept but no salinity is made up at 0 degrees.
+    const bool bathKnown = ReadBathTemperature(v, s.bathTemp);
     const std::string cf = NumText(s.grabCount);
     SetCell(v, row, colSta, s.procNum);
 
@@ -170,7 +171,7 @@ void AcceptSample(Vesk& v, int row) {
     SetCell(v, row, colCf, cf);
     aq.txtCR[2].text = s.staNum + ":" + Str(s.sampleIndex);
 
-    ComputeSalinity(v, row);
+    if (bathKnown) ComputeSalinity(v, row);
     AppendSampleLines(v, row);
     ChooseNextStep(v);
     ClearReadingDisplays(v);
