@@ -78,6 +78,12 @@ struct RunState {
     std::string conFile;
     std::string saltDbCsv;
 
+    // The station's CTD bottle table, rows 0..100 by columns 0..90
+    std::vector<std::array<std::string, 91>> stationCsvTable =
+        std::vector<std::array<std::string, 91>>(101);
+    std::string stationCsvPath;
+    bool stationCsvLoaded = false;
+
     // Other
     std::string lineBuf;
     std::string editSavedCaption;

@@ -144,6 +144,13 @@ bool SetProp(const ControlRef& ref, const std::string& p, const std::string& val
     } else if (auto* t = std::get_if<TabControl*>(&c)) {
         if (p == "tab" && (value == "0" || value == "1" || value == "2"))
             return (*t)->tab = value[0] - '0', true;
+    } else if (auto* timer = std::get_if<Timer*>(&c)) {
+        if (p == "enabled") {
+            auto on = ParseBool(value);
+            if (on) (*timer)->setEnabled(*on);
+            return on.has_value();
+        }
+        if (p == "interval") return (*timer)->setInterval(std::stoi(value)), true;
     }
     return false;
 }

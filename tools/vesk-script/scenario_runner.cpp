@@ -353,6 +353,10 @@ void ScenarioRunner::step(const std::string& line, const Words& w) {
         it->second(program());
     } else if (verb == "instrument") {
         doInstrument(w);
+    } else if (verb == "printer") {
+        need(1);
+        if (w[1] != "online" && w[1] != "offline") fail("printer online|offline");
+        platform_->fakePrinter.online = w[1] == "online";
     } else if (verb == "thermometer") {
         doThermometer(w);
     } else if (verb == "tick") {
@@ -572,6 +576,36 @@ std::string ScenarioRunner::subject(const Words& w, size_t& used, bool& isFile) 
         Window& win = window(w[2]);
         return win.visible ? "shown" : win.loaded ? "hidden" : "unloaded";
     }
+    if (what == "printer") {
+        // Every job printed so far, as lines; each job starts with its font.
+        isFile = true;
+        std::string text;
+        const FakePrinter& printer = platform_->fakePrinter;
+        for (size_t j = 0; j < printer.jobs.size(); ++j) {
+            text += "(job " + std::to_string(j + 1) + ", " + printer.font + ")\r\n";
+            for (const std::string& line : printer.jobs[j]) text += line + "\r\n";
+        }
+        return text;
+    }
+    if (what == "focus") {
+        if (w.size() > 2) {
+            used = 3;
+            return window(w[2]).focus();
+        }
+        return v.frmVeskAquire.focus();
+    }
+    if (what == "grid") {
+        if (w.size() < 5 || w[3] != "row") fail("grid CONTROL row N");
+        used = 5;
+        const ControlRef& ref = control(w[2]);
+        auto* grid = std::get_if<Grid*>(&ref.control);
+        if (!grid) fail(w[2] + " is not a grid");
+        const int r = ToInt(w[4], ok);
+        if (!ok || r < 0 || r >= (*grid)->rows()) fail("no row " + w[4] + " in " + w[2]);
+        std::string text;
+        for (int c = 0; c < (*grid)->cols(); ++c) text += (c ? "," : "") + (*grid)->textAt(r, c);
+        return text;
+    }
     if (what == "file") {
         if (w.size() < 3) fail("file PATH");
         used = 3;
@@ -622,27 +656,27 @@ void ScenarioRunner::doPrint(const std::string& line, const Words& w, bool expec
     size_t used = 0;
     bool isFile = false;
     const std::string actual = subject(w, used, isFile);
+    std::string label;
+    for (size_t i = 1; i < used; ++i) label += (i > 1 ? " " : "") + w[i];
     if (isFile) {
         std::vector<std::string> lines =
             actual == "(no file)" ? std::vector<std::string>{} : FileLines(actual);
         if (!expect) {
-            if (actual == "(no file)") say(w[2] + ": no file");
+            if (actual == "(no file)") say(label + ": no file");
             for (const auto& l : lines) say("| " + l);
             return;
         }
-        if (actual == "(no file)") fail("expected file " + w[2] + ", there is none");
+        if (actual == "(no file)") fail("expected " + label + ", there is none");
         const std::vector<std::string> wanted = block();
         for (size_t i = 0; i < std::max(wanted.size(), lines.size()); ++i) {
-            const std::string got = i < lines.size() ? lines[i] : "(end of file)";
-            const std::string want = i < wanted.size() ? wanted[i] : "(end of file)";
+            const std::string got = i < lines.size() ? lines[i] : "(end)";
+            const std::string want = i < wanted.size() ? wanted[i] : "(end)";
             if (got != want)
-                fail("file " + w[2] + " line " + std::to_string(i + 1) + ": expected " +
-                     Quoted(want) + ", got " + Quoted(got));
+                fail(label + " line " + std::to_string(i + 1) + ": expected " + Quoted(want) +
+                     ", got " + Quoted(got));
         }
         return;
     }
-    std::string label;
-    for (size_t i = 1; i < used; ++i) label += (i > 1 ? " " : "") + w[i];
     if (!expect) {
         say(label + " = " + Quoted(actual));
         return;
