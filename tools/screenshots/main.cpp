@@ -9,7 +9,9 @@
 #include <QWidget>
 #include <cstdio>
 #include <exception>
+#include <string>
 
+#include "core/data_log.h"
 #include "core/vesk.h"
 #include "platform/fake/fake_platform.h"
 #include "platform/qt/view_hub.h"
@@ -67,6 +69,85 @@ bool Save(QWidget* w, const QString& path) {
     return true;
 }
 
+// Shows a window, takes its picture and puts it away, so that the next one starts clean.
+bool Shoot(vesk::ViewHub& hub, vesk::Window& window, const QString& out) {
+    window.show();
+    hub.refresh();
+    const bool ok = Save(hub.view(window)->topLevel(),
+                         out + "/" + QString::fromStdString(window.name()) + ".png");
+    window.unload();
+    hub.refresh();
+    return ok;
+}
+
+// A station of five samples whose first has been run.
+void FillStation(vesk::Vesk& v) {
+    vesk::Grid& log = v.frmVeskAquire.datalog;
+    const char* const depths[] = {"3500", "2500", "1500", "500", "10"};
+    const char* const temps[] = {"1.52", "2.31", "3.87", "7.95", "14.20"};
+    const char* const ctd[] = {"34.6892", "34.7012", "34.5983", "34.1720", "33.0415"};
+    for (int r = 1; r <= 5; ++r) {
+        const std::string n = "000" + std::to_string(r);
+        log.setTextAt(r, vesk::colSta, "001");
+        log.setTextAt(r, vesk::colSmp, n);
+        log.setTextAt(r, vesk::colNis, n);
+        log.setTextAt(r, vesk::colDpth, depths[r - 1]);
+        log.setTextAt(r, vesk::colTemp, temps[r - 1]);
+        log.setTextAt(r, vesk::colCTDSal, ctd[r - 1]);
+        log.setTextAt(r, vesk::colBox, "000");
+        log.setTextAt(r, vesk::colCnt, std::to_string(r));
+    }
+    log.setTextAt(1, vesk::colCond0, "1.98876");
+    log.setTextAt(1, vesk::colCond1, "1.98878");
+    log.setTextAt(1, vesk::colAvCond, "1.98877");
+    log.setTextAt(1, vesk::colSal0, "34.68853");
+    log.setTextAt(1, vesk::colSal1, "34.68871");
+    log.setTextAt(1, vesk::colAveSal, "34.68862");
+    log.setTextAt(1, vesk::colBtlCTD, "-0.0006");
+    log.setTextAt(1, vesk::colRnTime, "14:32");
+    v.state.dataRow = 2;
+    v.state.stationLastRow = 5;
+}
+
+// Every window but the acquisition window, each as the analyst would meet it.
+bool ShootTheOthers(vesk::Vesk& v, vesk::ViewHub& hub, const QString& out) {
+    bool ok = true;
+
+    const char* const grabs[] = {"1.98876", "1.98879", "1.98874", "1.98878", "1.98877", "1.98881"};
+    for (int i = 1; i <= 6; ++i) v.frmVeskAquire.txtMean[i].text = grabs[i - 1];
+    v.state.grabCount = 6;
+    ok &= Shoot(hub, v.frmPickCond, out);
+
+    ok &= Shoot(hub, v.frmStartup, out);
+
+    v.frmComment.Text1.text = "Bottle 4 cap loose on arrival; sample level low.";
+    ok &= Shoot(hub, v.frmComment, out);
+
+    FillStation(v);
+    ok &= Shoot(hub, v.frmAddSample, out);
+
+    ok &= Shoot(hub, v.dlgCalibInfo, out);
+
+    v.frmAirTemp.show();
+    v.frmAirTemp.Text1.text = "21.4";
+    ok &= Shoot(hub, v.frmAirTemp, out);
+
+    ok &= Shoot(hub, v.frmEditCfg, out);
+
+    vesk::FrmStaRun& sta = v.frmStaRun;
+    sta.show();
+    const char* const fields[] = {
+        "001", "18-APR-2019 06:40", "24", "68-123", "19-APR-2019 09:15", "26.6", "21.4", "000"};
+    for (int i = 0; i < 8; ++i) sta.Text2[static_cast<size_t>(i)].text = fields[i];
+    sta.Combo1.items = {"ABC", "DEF", "GHI"};
+    sta.Combo1.text = "ABC";
+    sta.Text1.text =
+        "Station 68-123: 24 samples drawn 18-Apr 06:40.\r\nCheck the case number against "
+        "the bottle labels before starting.";
+    ok &= Shoot(hub, sta, out);
+    return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -103,6 +184,7 @@ int main(int argc, char** argv) {
             hub.refresh();
             ok &= Save(aquire->topLevel(), out + QStringLiteral("/frmVeskAquire-tab%1.png").arg(i));
         }
+        ok &= ShootTheOthers(v, hub, out);
         return ok ? 0 : 1;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "vesk-screenshots: %s\n", e.what());

@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QProxyStyle>
+#include <QStyledItemDelegate>
 #include <cstdlib>
 
 #include "platform/qt/window_view.h"
@@ -28,13 +29,33 @@ bool LooksNumeric(const std::string& s) {
     return end && end != s.c_str() && *end == '\0';
 }
 
-// Headers with room for their text in the grid's narrow columns.
-class TightHeaderStyle : public QProxyStyle {
+// Headers and cells with room for their text in the grid's narrow columns: a ratio or a
+// salinity with five decimals only just fits the old widths.
+class TightStyle : public QProxyStyle {
 public:
     int pixelMetric(PixelMetric metric, const QStyleOption* option,
                     const QWidget* widget) const override {
         if (metric == PM_HeaderMargin) return 2;
+        if (metric == PM_FocusFrameHMargin) return 0;
         return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+};
+
+// A text that fits its cell but for a fraction of a pixel shows whole rather than elided.
+class CellDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        const QStyle* style = option->widget ? option->widget->style() : nullptr;
+        if (!style) return;
+        const int margin =
+            style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, option->widget) + 1;
+        if (option->fontMetrics.horizontalAdvance(option->text) <=
+            option->rect.width() - 2 * margin)
+            option->textElideMode = Qt::ElideNone;
     }
 };
 
@@ -130,10 +151,12 @@ GridView::GridView(WindowView& view, std::string name, Grid& grid, QWidget* pare
     if (small.pointSizeF() > 8) small.setPointSizeF(small.pointSizeF() - 1);
     small.setStretch(QFont::SemiCondensed);
     setFont(small);
-    auto* headerStyle = new TightHeaderStyle;
-    headerStyle->setParent(horizontalHeader());
-    horizontalHeader()->setStyle(headerStyle);
+    auto* tight = new TightStyle;
+    tight->setParent(this);
+    setStyle(tight);
+    horizontalHeader()->setStyle(tight);
     setModel(model_);
+    setItemDelegate(new CellDelegate(this));
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);

@@ -1,6 +1,7 @@
 #include "platform/qt/view_hub.h"
 
 #include <QAbstractEventDispatcher>
+#include <map>
 
 #include "core/vesk.h"
 #include "platform/qt/layouts.h"
@@ -8,10 +9,17 @@
 namespace vesk {
 
 ViewHub::ViewHub(Vesk& v) : v_(v) {
-    // The acquisition window has its own layout; the others are plain forms for now.
+    const std::map<const Window*, WindowView::Layout> layouts = {
+        {&v.frmVeskAquire, LayOutFrmVeskAquire}, {&v.frmPickCond, LayOutFrmPickCond},
+        {&v.frmStartup, LayOutFrmStartup},       {&v.frmComment, LayOutFrmComment},
+        {&v.frmAddSample, LayOutFrmAddSample},   {&v.dlgCalibInfo, LayOutDlgCalibInfo},
+        {&v.frmAirTemp, LayOutFrmAirTemp},       {&v.frmEditCfg, LayOutFrmEditCfg},
+        {&v.frmStaRun, LayOutFrmStaRun},
+    };
+    // A window without a layout of its own is a plain form.
     for (Window* window : v.windows()) {
-        const WindowView::Layout layout =
-            window == &v.frmVeskAquire ? WindowView::Layout(LayOutFrmVeskAquire) : nullptr;
+        const auto found = layouts.find(window);
+        const WindowView::Layout layout = found != layouts.end() ? found->second : nullptr;
         auto view = std::make_unique<WindowView>(
             *window, [this] { refresh(); }, layout);
         view->onCloseRequest = [this, window] { closeFromTitleBar(*window); };
