@@ -4,6 +4,7 @@
 #include "core/start_up.h"
 #include "dialogs/edit_cfg.h"
 #include "dialogs/small_dialogs.h"
+#include "instrument/air_temp_window.h"
 #include "instrument/portasal_link.h"
 #include "measure/manual_ratio.h"
 #include "measure/reading_cycle.h"
@@ -12,6 +13,8 @@
 #include "run/keys_and_buttons.h"
 #include "run/run_modes.h"
 #include "run/start_command.h"
+#include "station/create_base.h"
+#include "station/sta_run.h"
 
 namespace vesk {
 
@@ -38,6 +41,8 @@ Vesk::Vesk(Platform& p) : platform(p) {
     aq.onKeyDown = [this](int key) { AcquisitionKeyDown(*this, key); };
 
     frmEditCfg.onLoad = [this] { FrmEditCfgLoad(*this); };
+    frmEditCfg.on(Event::LostFocus, "Text1", [this](int i) { EditCfgFieldLostFocus(*this, i); });
+    frmEditCfg.on(Event::Click, "Command1", [this](int i) { EditCfgCommand(*this, i); });
 
     frmPickCond.onLoad = [this] { FrmPickCondLoad(*this); };
     frmPickCond.on(Event::DblClick, "txtMean", [this](int i) { PickGrab(*this, i); });
@@ -48,6 +53,7 @@ Vesk::Vesk(Platform& p) : platform(p) {
     frmComment.on(Event::Click, "Command1", [this](int i) { CommentCommand(*this, i); });
 
     frmAirTemp.onLoad = [this] { frmAirTemp.Text1.text.clear(); };
+    frmAirTemp.on(Event::Click, "Command1", [this](int i) { AirTempCommand(*this, i); });
 
     dlgCalibInfo.onLoad = [this] { DlgCalibInfoLoad(*this); };
     dlgCalibInfo.on(Event::Click, "OKButton", [this](int) { CalibInfoOk(*this); });
@@ -57,11 +63,27 @@ Vesk::Vesk(Platform& p) : platform(p) {
     frmAddSample.on(Event::Click, "Command1", [this](int i) { AddSampleCommand(*this, i); });
     frmAddSample.onKeyPress("addSample",
                             [this](int, int& key) { TypeIntoCell(frmAddSample.addSample, key); });
+
+    frmStaRun.onLoad = [this] { FrmStaRunLoad(*this); };
+    frmStaRun.on(Event::Click, "cmdOK", [this](int) { StaRunOk(*this); });
+    frmStaRun.on(Event::LostFocus, "Text2", [this](int i) { StaRunFieldLostFocus(*this, i); });
+    frmStaRun.on(Event::Click, "Option1", [this](int i) { StaRunOptionClick(*this, i); });
+    frmStaRun.on(Event::Click, "Command1", [this](int) { ImportRunClick(*this); });
+    frmStaRun.on(Event::Click, "Command2", [this](int) { AirTempUpClick(*this); });
+    frmStaRun.on(Event::Click, "cmdCal", [this](int) { StaRunCalibrateClick(*this); });
+    frmStaRun.on(Event::Click, "cfg", [this](int) { StaRunEditCfgClick(*this); });
+    frmStaRun.on(Event::Click, "mnuQuit", [this](int) { StaRunQuitClick(*this); });
+    frmStaRun.onKeyDown = [this](int key) { StaRunKeyDown(*this, key); };
+
+    frmCreateBase.onLoad = [this] { FrmCreateBaseLoad(*this); };
+    frmCreateBase.on(Event::Click, "cmdCreateBase", [this](int i) { CreateBaseCommand(*this, i); });
+    frmCreateBase.onKeyPress("Text1",
+                             [this](int i, int& key) { CreateBaseKeyPress(*this, i, key); });
 }
 
 std::vector<Window*> Vesk::windows() {
-    return {&frmVeskAquire, &frmEditCfg, &frmStaRun,    &frmPickCond, &frmStartup,
-            &frmComment,    &frmAirTemp, &frmAddSample, &dlgCalibInfo};
+    return {&frmVeskAquire, &frmEditCfg, &frmStaRun,    &frmPickCond,  &frmStartup,
+            &frmComment,    &frmAirTemp, &frmAddSample, &dlgCalibInfo, &frmCreateBase};
 }
 
 void StartProgram(Vesk& v) {

@@ -12,6 +12,7 @@
 #include "platform/platform.h"
 #include "run/dlg_calib_info.h"
 #include "run/frm_add_sample.h"
+#include "station/frm_create_base.h"
 #include "station/frm_sta_run.h"
 
 namespace vesk {
@@ -33,6 +34,7 @@ struct Vesk {
     FrmAirTemp frmAirTemp;
     FrmAddSample frmAddSample;
     DlgCalibInfo dlgCalibInfo;
+    FrmCreateBase frmCreateBase;
 
     // Every window, for the views and the scripts.
     std::vector<Window*> windows();

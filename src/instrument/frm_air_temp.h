@@ -1,7 +1,9 @@
 #pragma once
 
 #include <array>
+#include <memory>
 
+#include "platform/serial_port.h"
 #include "platform/window.h"
 
 namespace vesk {
@@ -14,6 +16,9 @@ public:
     Label Label1;
     TextBox Text1;
     std::array<Button, 2> Command1;  // OK, Update
+
+    // The station run form's own thermometer port (COM2), made on its first read.
+    std::unique_ptr<SerialPort> runFormPort;
 
 protected:
     void design() override;

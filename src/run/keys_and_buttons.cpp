@@ -8,8 +8,12 @@
 #include "core/vesk.h"
 #include "measure/manual_ratio.h"
 #include "measure/reading_cycle.h"
+#include "output/save_print.h"
 #include "platform/window.h"
 #include "run/run_modes.h"
+#include "station/base_files.h"
+#include "station/next_station.h"
+#include "station/station_loading.h"
 
 namespace vesk {
 
@@ -51,6 +55,17 @@ void RunNextStation(Vesk& v) {
     v.frmVeskAquire.Option1.select(4);
 }
 
+void ReloadInsuranceFile(Vesk& v) {
+    if (!Ask(v, "Do you want to import a backup csv? Y/N", "Reload aborted or completed run?"))
+        return;
+    const auto chosen = v.platform.dialogs().openFile("CSV Files (*.csv)|*.csv", "");
+    if (!chosen) return;
+    v.state.baseFileName = *chosen;
+    v.state.procNum = Right(*chosen, 3);
+    v.state.continuedFromBackup = true;
+    ReloadBackupCsv(v, *chosen);
+}
+
 void ReplaceLastGrab(Vesk& v) {
     FrmVeskAquire& aq = v.frmVeskAquire;
     // With fewer than two grabs there is no earlier grab to replace: the key does nothing.
@@ -85,6 +100,14 @@ void EnterComment(Vesk& v) {
     if (v.frmVeskAquire.Timer1.enabled()) v.frmVeskAquire.Timer1.setEnabled(false);
 }
 
+void SaveAndPrintNow(Vesk& v) {
+    if (!Ask(v, "Do you want save-print the data log? Y/N", "Manually save the current run."))
+        return;
+    // A completed save closes the acquisition window and would leave nothing on screen;
+    // it starts afresh instead, ready for the next run on the advanced configuration.
+    if (SaveAndPrintRun(v)) v.frmVeskAquire.show();
+}
+
 }  // namespace
 
 void AcquisitionKeyDown(Vesk& v, int keyCode) {
@@ -93,9 +116,11 @@ void AcquisitionKeyDown(Vesk& v, int keyCode) {
         case KeyF3: ReloadStationForm(v); break;
         case KeyF4: RunPlimo(v); break;
         case KeyF5: RunNextStation(v); break;
+        case KeyF6: ReloadInsuranceFile(v); break;
         case KeyF7: ReplaceLastGrab(v); break;
         case KeyF8: ToggleEditMode(v); break;
         case KeyF9: EnterComment(v); break;
+        case KeyF10: SaveAndPrintNow(v); break;
         default: break;
     }
 }
@@ -158,6 +183,12 @@ void StaInfoLostFocus(Vesk& v, int index) {
     s.staNum = aq.txtStaInfo[0].text;
     if (Trim(s.staNum).size() < 3) PadStr(s.staNum, 3, "L", "0");
     s.staInfoEdited = true;
+    FindBaseFile(v, s.staNum, s.saltBasePath);
+    s.baseFileName = s.saltBasePath + "Salt" + s.staNum;
+    LoadStation(v, s.baseFileName);
+    ShowStoredDrawTime(v);
+    s.wordIndex = 0;
+    v.frmStaRun.show();
 }
 
 }  // namespace vesk

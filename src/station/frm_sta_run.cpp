@@ -23,6 +23,9 @@ FrmStaRun::FrmStaRun() : Window("frmStaRun") {
 
 void FrmStaRun::design() {
     caption = "Portasal Initialization and Station Information";
+    keyPreview = true;
+    dialogFilter.clear();
+    dialogFolder.clear();
     struct Field {
         const char* label;
         const char* tip;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <string>
 
 #include "platform/window.h"
 
@@ -24,6 +25,11 @@ public:
     MenuItem cfg;
     MenuItem mnuQuit;
     StatusBar StatusBar1;
+    // The form's file dialog opens with the filter and folder it last had.
+    std::string dialogFilter;
+    std::string dialogFolder;
+    // While the form loads, its own last step decides whether it shows.
+    bool loading = false;
 
 protected:
     void design() override;

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+
+#include "platform/date_time.h"
+
+namespace vesk {
+
+struct Vesk;
+
+// Reads a whole salt base file into baseData and names the run's files after it.
+void LoadStation(Vesk& v, std::string& path);
+// Fills RunTime and HrsAclim of the station run form; the hours as "#0.00".
+std::string ElapsedTime(Vesk& v, const DateTime& drawTime);
+// The acquisition window back at rest when no station could be loaded.
+void StationNotLoaded(Vesk& v);
+// Line 2 of a base file as the data keeps it: "YYYY MMM DD HH:MM".
+std::string DrawLineAsStored(const std::string& line2);
+// The draw time of the loaded station into the form, and its acclimation hours.
+void ShowStoredDrawTime(Vesk& v);
+
+}  // namespace vesk
