@@ -32,6 +32,7 @@
 #include "core/data_log.h"
 #include "core/vesk.h"
 #include "platform/fake/fake_platform.h"
+#include "platform/fake/sample_cruise.h"
 #include "platform/qt/grid_view.h"
 #include "platform/qt/view_hub.h"
 #include "platform/qt/window_view.h"
@@ -53,34 +54,6 @@ void EnsureApplication() {
     static char* argv[] = {name, nullptr};
     new QApplication(argc, argv);  // never destroyed, so no test outlives it
 }
-
-const char* const kCfg[25] = {
-    "Corvane",
-    "1904XY",
-    "RV Example",
-    "001",
-    "C:\\MERID\\2019\\1904\\SALT\\",
-    "C:\\MERID\\2019\\1904\\SALT\\",
-    "C:\\MERID\\2019\\1904\\EVENTS\\",
-    "C:\\VESK\\1904\\",
-    "Analysts.txt",
-    "ABC",
-    "STATION",
-    "68-123",
-    "P150",
-    "0.99984",
-    "SUB1",
-    "0.99313",
-    "PLIMO",
-    "0.99978",
-    "0.003",
-    "0.00003",
-    "0.00004",
-    "5",
-    "1",
-    "3",
-    "No",
-};
 
 QString L1(const std::string& s) {
     return QString::fromLatin1(s.data(), qsizetype(s.size()));
@@ -130,13 +103,8 @@ protected:
         EnsureApplication();
         ASSERT_NE(qobject_cast<QApplication*>(QCoreApplication::instance()), nullptr);
         ASSERT_TRUE(root_.isValid());
-        ASSERT_TRUE(QDir(root_.path()).mkpath("C/Vesk"));
-        QFile cfg(root_.path() + "/C/Vesk/vesk.cfg");
-        ASSERT_TRUE(cfg.open(QIODevice::WriteOnly));
-        for (const char* line : kCfg) cfg.write(QByteArray(line) + "\r\n");
-        cfg.close();
-
         platform_ = std::make_unique<FakePlatform>(root_.path().toStdString());
+        ASSERT_TRUE(WriteSampleCruise(*platform_));
         v_ = std::make_unique<Vesk>(*platform_);
         hub_ = std::make_unique<ViewHub>(*v_);
         StartProgram(*v_);

@@ -14,50 +14,11 @@
 #include "core/data_log.h"
 #include "core/vesk.h"
 #include "platform/fake/fake_platform.h"
+#include "platform/fake/sample_cruise.h"
 #include "platform/qt/view_hub.h"
 #include "platform/qt/window_view.h"
 
 namespace {
-
-// A configuration as a cruise would have it.
-const char* const kSampleCfg[25] = {
-    "Corvane",
-    "1904XY",
-    "RV Example",
-    "001",
-    "C:\\MERID\\2019\\1904\\SALT\\",
-    "C:\\MERID\\2019\\1904\\SALT\\",
-    "C:\\MERID\\2019\\1904\\EVENTS\\",
-    "C:\\VESK\\1904\\",
-    "Analysts.txt",
-    "ABC",
-    "STATION",
-    "68-123",
-    "P150",
-    "0.99984",
-    "SUB1",
-    "0.99313",
-    "PLIMO",
-    "0.99978",
-    "0.003",
-    "0.00003",
-    "0.00004",
-    "5",
-    "1",
-    "3",
-    "No",
-};
-
-bool WriteSampleCfg(const QString& root) {
-    if (!QDir(root).mkpath(QStringLiteral("C/Vesk"))) return false;
-    QFile file(root + QStringLiteral("/C/Vesk/vesk.cfg"));
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    for (const char* line : kSampleCfg) {
-        file.write(line);
-        file.write("\r\n");
-    }
-    return file.error() == QFileDevice::NoError;
-}
 
 bool Save(QWidget* w, const QString& path) {
     QCoreApplication::processEvents();
@@ -134,17 +95,17 @@ bool ShootTheOthers(vesk::Vesk& v, vesk::ViewHub& hub, const QString& out) {
 
     ok &= Shoot(hub, v.frmEditCfg, out);
 
+    // The station run form as its Load leaves it for the sample cruise's salt001.
     vesk::FrmStaRun& sta = v.frmStaRun;
     sta.show();
-    const char* const fields[] = {
-        "001", "18-APR-2019 06:40", "24", "68-123", "19-APR-2019 09:15", "26.6", "21.4", "000"};
-    for (int i = 0; i < 8; ++i) sta.Text2[static_cast<size_t>(i)].text = fields[i];
-    sta.Combo1.items = {"ABC", "DEF", "GHI"};
-    sta.Combo1.text = "ABC";
-    sta.Text1.text =
-        "Station 68-123: 24 samples drawn 18-Apr 06:40.\r\nCheck the case number against "
-        "the bottle labels before starting.";
+    sta.Text2[6].text = "21.4";
     ok &= Shoot(hub, sta, out);
+
+    vesk::FrmCreateBase& create = v.frmCreateBase;
+    create.show();
+    const char* const fields[] = {"7", "90.0 110.0", "3", "1", "1", "2019 APR 18", "06:40", "45"};
+    for (int i = 0; i < 8; ++i) create.Text1[static_cast<size_t>(i)].text = fields[i];
+    ok &= Shoot(hub, create, out);
     return ok;
 }
 
@@ -159,13 +120,17 @@ int main(int argc, char** argv) {
     QApplication::setStyle(QStringLiteral("Fusion"));
     const QString out = QString::fromLocal8Bit(argv[1]);
     QTemporaryDir root;
-    if (!root.isValid() || !QDir().mkpath(out) || !WriteSampleCfg(root.path())) {
-        std::fprintf(stderr, "cannot prepare the sample configuration or %s\n", argv[1]);
+    if (!root.isValid() || !QDir().mkpath(out)) {
+        std::fprintf(stderr, "cannot prepare %s\n", argv[1]);
         return 1;
     }
 
     try {
         vesk::FakePlatform platform(root.path().toStdString());
+        if (!vesk::WriteSampleCruise(platform)) {
+            std::fprintf(stderr, "cannot write the sample cruise\n");
+            return 1;
+        }
         vesk::Vesk v(platform);
         vesk::ViewHub hub(v);
         vesk::StartProgram(v);

@@ -25,5 +25,7 @@ void LayOutFrmAirTemp(WindowView& view);
 void LayOutFrmEditCfg(WindowView& view);
 // The station and run fields, the sample source, the instructions and the commands.
 void LayOutFrmStaRun(WindowView& view);
+// The base file creation form: the new station's fields and the two buttons.
+void LayOutFrmCreateBase(WindowView& view);
 
 }  // namespace vesk

@@ -14,7 +14,7 @@ ViewHub::ViewHub(Vesk& v) : v_(v) {
         {&v.frmStartup, LayOutFrmStartup},       {&v.frmComment, LayOutFrmComment},
         {&v.frmAddSample, LayOutFrmAddSample},   {&v.dlgCalibInfo, LayOutDlgCalibInfo},
         {&v.frmAirTemp, LayOutFrmAirTemp},       {&v.frmEditCfg, LayOutFrmEditCfg},
-        {&v.frmStaRun, LayOutFrmStaRun},
+        {&v.frmStaRun, LayOutFrmStaRun},         {&v.frmCreateBase, LayOutFrmCreateBase},
     };
     // A window without a layout of its own is a plain form.
     for (Window* window : v.windows()) {
