@@ -5,21 +5,24 @@
 #include <vector>
 
 #include "platform/fake/fake_platform.h"
+#include "platform/host_file_system.h"
+#include "platform/platform_map.h"
 
 namespace vesk {
 
 namespace {
 
-bool Write(FakePlatform& p, const std::string& path, const std::vector<std::string>& lines) {
+bool Write(const PlatformMap& map, const std::string& path, const std::vector<std::string>& lines) {
     std::error_code ec;
-    std::filesystem::create_directories(std::filesystem::path(p.map.hostPath(path)).parent_path(),
+    std::filesystem::create_directories(std::filesystem::path(map.hostPath(path)).parent_path(),
                                         ec);
-    return p.fs.writeLines(path, lines);
+    return HostFileSystem(map).writeLines(path, lines);
 }
 
 }  // namespace
 
-bool WriteSampleCruise(FakePlatform& p) {
+bool WriteSampleCruise(const std::string& root) {
+    const PlatformMap map(root);
     const std::vector<std::string> cfg = {
         "Corvane",
         "1904XY",
@@ -52,10 +55,14 @@ bool WriteSampleCruise(FakePlatform& p) {
         "1 24 3 16.00 33.333", "2 23 10 15.50 33.400", "3 22 50 12.25 33.800",
     };
     std::error_code ec;
-    std::filesystem::create_directories(p.map.hostPath("C:\\VESK\\1904"), ec);
-    return Write(p, "C:\\Vesk\\vesk.cfg", cfg) &&
-           Write(p, "C:\\MERID\\2019\\1904\\SALT\\salt001", station) &&
-           Write(p, "C:\\Vesk\\Analysts.txt", {"ABC", "DEF"});
+    std::filesystem::create_directories(map.hostPath("C:\\VESK\\1904"), ec);
+    return Write(map, "C:\\Vesk\\vesk.cfg", cfg) &&
+           Write(map, "C:\\MERID\\2019\\1904\\SALT\\salt001", station) &&
+           Write(map, "C:\\Vesk\\Analysts.txt", {"ABC", "DEF"});
+}
+
+bool WriteSampleCruise(FakePlatform& p) {
+    return WriteSampleCruise(p.map.root());
 }
 
 }  // namespace vesk
