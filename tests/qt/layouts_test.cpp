@@ -30,22 +30,10 @@
 #include "platform/fake/sample_cruise.h"
 #include "platform/qt/view_hub.h"
 #include "platform/qt/window_view.h"
+#include "test_application.h"
 
 namespace vesk {
 namespace {
-
-void EnsureApplication() {
-    if (QCoreApplication::instance()) return;
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "vesk_qt_tests";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);  // never destroyed, so no test outlives it
-}
-
-QString L1(const std::string& s) {
-    return QString::fromLatin1(s.data(), qsizetype(s.size()));
-}
 
 void Click(QWidget* w, QPoint at) {
     QMouseEvent press(QEvent::MouseButtonPress, at, w->mapToGlobal(at), Qt::LeftButton,

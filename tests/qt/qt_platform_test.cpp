@@ -36,6 +36,7 @@
 #include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_printer.h"
 #include "platform/qt/qt_serial_port.h"
+#include "test_application.h"
 
 namespace vesk {
 namespace {
@@ -44,15 +45,6 @@ namespace fs = std::filesystem;
 
 // One application for the whole run, shared with the other test files; it is never
 // destroyed, so no test outlives it.
-void EnsureApplication() {
-    if (QCoreApplication::instance() != nullptr) return;
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "vesk_qt_tests";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
-}
-
 // Runs the event loop until `done` holds; false when `ms` pass first.
 bool ProcessUntil(const std::function<bool()>& done, int ms = 3000) {
     QTimer wake;  // so waiting for events never outlasts the deadline

@@ -36,6 +36,7 @@
 #include "platform/qt/grid_view.h"
 #include "platform/qt/view_hub.h"
 #include "platform/qt/window_view.h"
+#include "test_application.h"
 
 // Failures show the text, not the bytes. Found by argument lookup, so it lives beside QString.
 static void PrintTo(const QString& s, std::ostream* os) {
@@ -46,19 +47,6 @@ namespace vesk {
 namespace {
 
 // The tests of the Qt platform share this executable and may have made the application.
-void EnsureApplication() {
-    if (QCoreApplication::instance()) return;
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "vesk_qt_tests";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);  // never destroyed, so no test outlives it
-}
-
-QString L1(const std::string& s) {
-    return QString::fromLatin1(s.data(), qsizetype(s.size()));
-}
-
 void Mouse(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButtons held) {
     QMouseEvent e(type, at, w->mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
     QCoreApplication::sendEvent(w, &e);
