@@ -31,6 +31,7 @@
 #include <thread>
 #include <vector>
 
+#include "instrument/portasal_link.h"
 #include "platform/platform_map.h"
 #include "platform/qt/qt_clock.h"
 #include "platform/qt/qt_dialogs.h"
@@ -71,18 +72,6 @@ double CpuSeconds() {
 
 void SleepMs(int ms) {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-}
-
-SerialSettings PortasalSettings() {
-    SerialSettings s;
-    s.baud = 9600;
-    s.parity = Parity::Even;
-    s.dataBits = 7;
-    s.stopBits = 1;
-    s.xonXoff = true;
-    s.dtr = true;
-    s.rts = true;
-    return s;
 }
 
 // A pseudo-terminal standing in for an instrument: the port opens its slave as COM7 through
