@@ -57,6 +57,8 @@ void OpenPortasalPort(Vesk& v) {
         aq.Shape1[0].fill = colors::green;
         aq.Label2[0].caption = "Connected";
         v.state.portConnected = true;
+        // A pseudo-terminal keeps 8N1 whatever is asked; the bytes flow all the same, so the
+        // run goes on and only a technician is told.
         if (!unapplied.empty())
             v.platform.warn("COM" + std::to_string(number) + " kept its own " + unapplied);
         return;

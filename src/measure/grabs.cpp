@@ -135,7 +135,8 @@ void AutoPickPair(Vesk& v, bool& found) {
 void ShowPairAverage(Vesk& v) {
     FrmVeskAquire& aq = v.frmVeskAquire;
     const double first = Val(aq.txtCR[0].text), second = Val(aq.txtCR[1].text);
-    const float average = (static_cast<float>(first) + static_cast<float>(second)) / 2.0f;
+    // The sum and the half are taken on the numbers as read; the average is kept as a single.
+    const float average = static_cast<float>((first + second) / 2);
     aq.txtBlank[9].text = Format(first - second, "0.00000");
     aq.txtCR[3].text = FormatSingle(average, "0.00000");
 }
