@@ -544,6 +544,9 @@ void WindowView::build() {
                         binding = std::make_unique<PlainBinding>(*ptr, w);
                     } else {
                         auto* w = new QLineEdit(client_);
+                        // Opaque, so that a new reading repaints the box alone and not the
+                        // frame under it.
+                        w->setAutoFillBackground(true);
                         made = w;
                         binding = std::make_unique<LineBinding>(*ptr, w);
                     }
