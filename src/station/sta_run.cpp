@@ -43,6 +43,19 @@ void LoadStationByNumber(Vesk& v) {
     ShowStoredDrawTime(v);
 }
 
+// The form's station information into the acquisition window's boxes, trimmed.
+void CopyStationInfo(Vesk& v) {
+    const FrmStaRun& form = v.frmStaRun;
+    FrmVeskAquire& aq = v.frmVeskAquire;
+    aq.txtStaInfo[0].text = Trim(form.Text2[0].text);
+    aq.txtStaInfo[1].text = Trim(form.Text2[3].text);
+    aq.txtStaInfo[8].text = Trim(form.Text2[1].text);
+    aq.txtStaInfo[9].text = Trim(form.Text2[4].text);
+    aq.txtStaInfo[10].text = Trim(form.Text2[5].text);
+    aq.txtStaInfo[2].text = Trim(form.Text2[6].text);
+    aq.Combo1.text = Trim(form.Combo1.text);
+}
+
 }  // namespace
 
 std::string FileNamePart(const std::string& path) {
@@ -131,15 +144,8 @@ void FrmStaRunLoad(Vesk& v) {
     s.conFile = s.saltBasePath + s.cruisePrefix + "_Salt" + s.procNum + ".con";
 
     s.airTemp = form.Text2[6].text;
-    aq.txtStaInfo[2].text = s.airTemp;
-    aq.txtStaInfo[0].text = Trim(form.Text2[0].text);
-    aq.txtStaInfo[1].text = Trim(form.Text2[3].text);
-    aq.txtStaInfo[8].text = Trim(form.Text2[1].text);
-    aq.txtStaInfo[9].text = Trim(form.Text2[4].text);
-    aq.txtStaInfo[10].text = Trim(form.Text2[5].text);
+    CopyStationInfo(v);
     if (Val(aq.txtStaInfo[10].text) > 8) aq.txtStaInfo[10].back = colors::green;
-    aq.txtStaInfo[2].text = Trim(form.Text2[6].text);
-    aq.Combo1.text = Trim(form.Combo1.text);
 }
 
 void StaRunOk(Vesk& v) {
@@ -163,14 +169,7 @@ void StaRunOk(Vesk& v) {
     s.airTemp = form.Text2[6].text;
 
     aq.txtAirT.text = s.airTemp;
-    aq.txtStaInfo[2].text = s.airTemp;
-    aq.txtStaInfo[0].text = Trim(form.Text2[0].text);
-    aq.txtStaInfo[1].text = Trim(form.Text2[3].text);
-    aq.txtStaInfo[8].text = Trim(form.Text2[1].text);
-    aq.txtStaInfo[9].text = Trim(form.Text2[4].text);
-    aq.txtStaInfo[10].text = Trim(form.Text2[5].text);
-    aq.txtStaInfo[2].text = Trim(form.Text2[6].text);
-    aq.Combo1.text = Trim(form.Combo1.text);
+    CopyStationInfo(v);
 
     aq.SSTab1.tab = 0;
     if (s.whatsNext == "IAPSO") {
