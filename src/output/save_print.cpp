@@ -220,8 +220,10 @@ bool SaveAndPrintRun(Vesk& v) {
     RunState& s = v.state;
     FrmVeskAquire& aq = v.frmVeskAquire;
     aq.Command1.caption = "Saving...";
+    // Every data row the log holds may be filled, the uncoloured rows past 100 too.
+    const int lastRow = aq.datalog.rows() - 1;
     int rowCount = 0;
-    while (rowCount < 100 && !Trim(aq.datalog.textAt(rowCount + 1, 4)).empty()) ++rowCount;
+    while (rowCount < lastRow && !Trim(aq.datalog.textAt(rowCount + 1, 4)).empty()) ++rowCount;
 
     bool printerWarned = false;
     Report r;
