@@ -41,6 +41,21 @@ bool IsNumeric(const std::string& text) {
     return i == t.size();
 }
 
+// The HTML copy shows typed and stored text as it is: none of it may become markup.
+std::string HtmlText(const std::string& text) {
+    std::string html;
+    for (char c : text) {
+        switch (c) {
+            case '&': html += "&amp;"; break;
+            case '<': html += "&lt;"; break;
+            case '>': html += "&gt;"; break;
+            case '"': html += "&quot;"; break;
+            default: html += c;
+        }
+    }
+    return html;
+}
+
 void Picture(std::string& cell, const char* picture) {
     if (IsNumeric(cell)) cell = Format(Val(cell), picture);
 }
@@ -117,14 +132,14 @@ bool BuildReport(Vesk& v, int rowCount, const std::string& rawDataFile, bool& pr
              "",
              std::string("<B>") + kReportTitle + "</B>",
              "",
-             h.expedition,
-             h.ship,
-             "     Portasal:  " + cfg12 + "    bath temp: " + s.bathTemp +
-                 "    operator: " + aq.Combo1.text + "  ",
-             "     std batch: " + s.cfgLines[15] + "      k-15: " + s.cfgLines[16] +
-                 "    Standard: " + s.cfgLines[13] + " @ " + s.cfgLines[14] +
-                 "   air temp: " + aq.txtStaInfo[2].text,
-             h.dates,
+             HtmlText(h.expedition),
+             HtmlText(h.ship),
+             HtmlText("     Portasal:  " + cfg12 + "    bath temp: " + s.bathTemp +
+                      "    operator: " + aq.Combo1.text + "  "),
+             HtmlText("     std batch: " + s.cfgLines[15] + "      k-15: " + s.cfgLines[16] +
+                      "    Standard: " + s.cfgLines[13] + " @ " + s.cfgLines[14] +
+                      "   air temp: " + aq.txtStaInfo[2].text),
+             HtmlText(h.dates),
              "",
              kColumnHeader};
     if (hardcopy) {
@@ -175,7 +190,7 @@ bool BuildReport(Vesk& v, int rowCount, const std::string& rawDataFile, bool& pr
         if (accessCsv) WriteSaltDbRow(v, r.db, c);
         r.raw.push_back(rawLine);
         r.prn.push_back(line);
-        r.htm.push_back(line);
+        r.htm.push_back(HtmlText(line));
     }
 
     const std::string ending =
@@ -187,8 +202,8 @@ bool BuildReport(Vesk& v, int rowCount, const std::string& rawDataFile, bool& pr
     const std::vector<std::string> standards = StandardLines(v, "     Begin   Sub: ");
     r.prn.push_back("     " + ending + rawDataFile);
     r.prn.insert(r.prn.end(), standards.begin(), standards.end());
-    r.htm.push_back("          " + ending + rawDataFile);
-    r.htm.insert(r.htm.end(), standards.begin(), standards.end());
+    r.htm.push_back(HtmlText("          " + ending + rawDataFile));
+    for (const std::string& l : standards) r.htm.push_back(HtmlText(l));
     r.htm.insert(r.htm.end(), {"</pre>", "</body>", "</html>"});
     return true;
 }
