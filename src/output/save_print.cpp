@@ -60,11 +60,24 @@ void Picture(std::string& cell, const char* picture) {
     if (IsNumeric(cell)) cell = Format(Val(cell), picture);
 }
 
-std::string Stamp(Vesk& v) {
-    std::string stamp;
-    for (char c : v.clock().generalDate(v.clock().now()))
-        if (c != ' ' && c != ':' && c != '/') stamp += c;
-    return stamp;
+// The date and time digits at fixed widths (MMDDYYYYhhmmss and AM or PM): without the
+// padding 1/12 and 11/2 of the same year and time gave the same text.
+std::string Stamp(const DateTime& t) {
+    const int hour12 = t.hour % 12 == 0 ? 12 : t.hour % 12;
+    return Format(t.month, "00") + Format(t.day, "00") + Format(t.year, "0000") +
+           Format(hour12, "00") + Format(t.minute, "00") + Format(t.second, "00") +
+           (t.hour < 12 ? "AM" : "PM");
+}
+
+// Where an earlier version of `path` is kept: its Base the first time, then a name of this
+// moment that no file has yet, counted on within one second.
+std::string KeptVersionName(Vesk& v, const std::string& path) {
+    FileSystem& fs = v.fs();
+    if (!fs.exists(path + "Base")) return path + "Base";
+    const std::string stamped = path + Stamp(v.clock().now());
+    std::string name = stamped;
+    for (int n = 2; fs.exists(name); ++n) name = stamped + "_" + std::to_string(n);
+    return name;
 }
 
 struct Report {
@@ -218,9 +231,7 @@ bool WriteReport(Vesk& v, int rowCount, bool& printerWarned, Report& r) {
     if (!BuildReport(v, rowCount, rawDataFile, printerWarned, r)) return false;
     if (!fs.writeLines(s.prnFile, r.prn)) return false;
     // The first saved version of a station survives as Base, later ones by their time.
-    if (fs.exists(rawDataFile) &&
-        !fs.rename(rawDataFile,
-                   rawDataFile + (fs.exists(rawDataFile + "Base") ? Stamp(v) : "Base")))
+    if (fs.exists(rawDataFile) && !fs.rename(rawDataFile, KeptVersionName(v, rawDataFile)))
         return false;
     if (!fs.writeLines(rawDataFile, r.raw)) return false;
     if (!fs.writeLines(htmFile, r.htm)) return false;
