@@ -27,6 +27,14 @@ std::optional<std::string> CutReading(const std::string& reply) {
     return Format(Val(reply.substr(point - 2, 4)), "00.0");
 }
 
+// OK to ask the meter again, Cancel to enter the temperature by hand.
+bool AskAgain(Vesk& v) {
+    return v.MsgBox(
+               "Air Thermometer not reading - be sure the temperature meter is on then "
+               "press OK (or Cancel to enter value manually)",
+               Buttons::OKCancel, "Turn on Air Temp Meter or enter air T manually") == Answer::OK;
+}
+
 bool KeepReadingCold(Vesk& v, const std::string& last) {
     return v.MsgBox("The air thermometer has read below 10 degrees " +
                         std::to_string(kColdReadings) + " times (last " + last +
@@ -34,33 +42,32 @@ bool KeepReadingCold(Vesk& v, const std::string& last) {
                     Buttons::YesNo, "Air Temperature below 10?") == Answer::Yes;
 }
 
-enum class Read { Done, Silent, Failed };
-
-// The polling loop both routines share; `show` puts a reading on the caller's boxes.
+// The polling loop both routines share; `show` puts a reading on the caller's boxes. False
+// when the port failed, the meter was silent or its reply could not be cut.
 template <typename Show>
-Read PollThermometer(Vesk& v, SerialPort& port, std::string& value, bool trimReply, Show show) {
+bool PollThermometer(Vesk& v, SerialPort& port, std::string& value, bool trimReply, Show show) {
     std::string unapplied;
-    if (!port.isOpen() && !port.open(ThermometerSettings(), unapplied)) return Read::Failed;
+    if (!port.isOpen() && !port.open(ThermometerSettings(), unapplied)) return false;
     int cold = 0;
     while (Val(value) < 10) {
         if (cold == kColdReadings) {
             if (!KeepReadingCold(v, value)) break;
             cold = 0;
         }
-        if (!port.write("D\r")) return Read::Failed;
+        if (!port.write("D\r")) return false;
         v.clock().sleep(500);
         std::string reply = port.readAll();
         if (trimReply) reply = Trim(reply);
-        if (reply.empty()) return Read::Silent;
+        if (reply.empty()) return false;
         const std::optional<std::string> reading = CutReading(reply);
-        if (!reading) return Read::Failed;
+        if (!reading) return false;
         value = *reading;
         v.state.airTempReading = value;
         show(value);
         ++cold;
     }
     port.close();
-    return Read::Done;
+    return true;
 }
 
 }  // namespace
@@ -68,27 +75,21 @@ Read PollThermometer(Vesk& v, SerialPort& port, std::string& value, bool trimRep
 void ReadAirTemperature(Vesk& v, std::string& value) {
     FrmVeskAquire& aq = v.frmVeskAquire;
     SerialPort& port = *aq.MSComm2;
-    // A port left open by a silent meter is closed first, so that its number can be set.
+    // An open port is closed first, so that its number can be set.
     if (port.isOpen()) port.close();
     if (!port.setPortNumber(ToInt16Round(Val(v.state.cfgLines[24])))) return;
     for (;;) {
-        const Read r = PollThermometer(v, port, value, false, [&](const std::string& t) {
+        const bool read = PollThermometer(v, port, value, false, [&](const std::string& t) {
             aq.txtStaInfo[2].text = Trim(t);
             aq.txtAirT.text = t;
             aq.txtAirT.back = colors::green;
             aq.txtAirT.tip =
                 "Communication to com port " + Trim(v.state.cfgLines[24]) + " is good!";
         });
-        if (r == Read::Done) return;
-        if (r == Read::Silent) {
-            value = v.state.airTemp;
-            return;
-        }
+        if (read) return;
+        // A silent meter is a failed read like any other: no value stands in for a reading.
         if (port.isOpen()) port.close();
-        if (v.MsgBox("Air Thermometer not reading - be sure the temperature meter is on then "
-                     "press OK (or Cancel to enter value manually)",
-                     Buttons::OKCancel,
-                     "Turn on Air Temp Meter or enter air T manually") != Answer::OK) {
+        if (!AskAgain(v)) {
             v.frmAirTemp.show();
             return;
         }
@@ -101,9 +102,14 @@ void ReadRunFormAirTemperature(Vesk& v, std::string& value) {
         port = v.platform.createSerialPort();
         if (!port->setPortNumber(kRunFormPort)) return;
     }
-    const Read r = PollThermometer(
-        v, *port, value, true, [&](const std::string& t) { v.frmStaRun.Text2[6].text = Trim(t); });
-    if (r == Read::Failed && port->isOpen()) port->close();
+    for (;;) {
+        if (PollThermometer(v, *port, value, true,
+                            [&](const std::string& t) { v.frmStaRun.Text2[6].text = Trim(t); }))
+            return;
+        // Told, so that an empty box is not taken for a reading; Cancel leaves it to be typed.
+        if (port->isOpen()) port->close();
+        if (!AskAgain(v)) return;
+    }
 }
 
 }  // namespace vesk
