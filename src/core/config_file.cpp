@@ -47,7 +47,7 @@ void ReadCfg(Vesk& v) {
     s.localConFile = s.localDataPath + s.cfgLines[2] + "_con.csv";
 }
 
-bool WriteCfg(Vesk& v) {
+bool WriteCfgLines(Vesk& v, std::array<std::string, 31> lines) {
     RunState& s = v.state;
     FileSystem& fs = v.fs();
     const std::string cfg = "c:\\vesk\\vesk.cfg";
@@ -55,16 +55,26 @@ bool WriteCfg(Vesk& v) {
         const auto old = fs.readLines(cfg);
         if (!old || !fs.appendLines("c:\\vesk\\vesk." + s.procNum, *old)) return false;
     }
+    std::vector<std::string> file;
+    for (int n = 1; n <= 25; ++n) {
+        file.push_back(lines[n]);
+        s.cfgLines[n] = lines[n];
+    }
+    const bool written = fs.writeLines(cfg, file);
+    ReadCfg(v);
+    return written;
+}
 
+bool WriteCfg(Vesk& v) {
+    RunState& s = v.state;
     FrmEditCfg& editor = v.frmEditCfg;
     editor.load();
-    std::vector<std::string> lines;
-    for (int n = 1; n <= 25; ++n) {
-        lines.push_back(editor.field(n));
-        s.cfgLines[n] = editor.field(n);
-    }
-    const bool written = fs.writeLines(cfg, lines);
-    ReadCfg(v);
+    // A field left as it loaded must not take back what changed meanwhile (a save's
+    // advanced processing number).
+    std::array<std::string, 31> lines = s.cfgLines;
+    for (int n = 1; n <= 25; ++n)
+        if (editor.field(n) != editor.loadedFields[n]) lines[n] = editor.field(n);
+    const bool written = WriteCfgLines(v, lines);
     s.whatsNext = s.savedWhatsNext;
     return written;
 }

@@ -126,6 +126,9 @@ void FrmEditCfg::design() {
     Command1[1].caption = "Cancel";
     Command1[1].tip = "Lose all changes - do not save changes";
     cfgloaded = false;
+    loadedFields = {};
+    cruisePrefix.clear();
+    newLocalDataPath.clear();
 }
 
 }  // namespace vesk

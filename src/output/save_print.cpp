@@ -229,12 +229,14 @@ bool WriteReport(Vesk& v, int rowCount, bool& printerWarned, Report& r) {
     const std::string htmFile = s.baseFileName + ".htm";
     r = Report{};
     if (!BuildReport(v, rowCount, rawDataFile, printerWarned, r)) return false;
-    if (!fs.writeLines(s.prnFile, r.prn)) return false;
-    // The first saved version of a station survives as Base, later ones by their time.
-    if (fs.exists(rawDataFile) && !fs.rename(rawDataFile, KeptVersionName(v, rawDataFile)))
+    // Each file an earlier save left is kept: the first version as its Base, later ones
+    // by their time.
+    auto write = [&](const std::string& path, const std::vector<std::string>& lines) {
+        if (fs.exists(path) && !fs.rename(path, KeptVersionName(v, path))) return false;
+        return fs.writeLines(path, lines);
+    };
+    if (!write(s.prnFile, r.prn) || !write(rawDataFile, r.raw) || !write(htmFile, r.htm))
         return false;
-    if (!fs.writeLines(rawDataFile, r.raw)) return false;
-    if (!fs.writeLines(htmFile, r.htm)) return false;
     // The database rows go last and in one piece, so that a retried save cannot add the
     // same rows to the cruise's database a second time.
     return !v.frmVeskAquire.Check2[1].checked || CloseSaltDb(v, r.db);
@@ -245,6 +247,15 @@ bool WriteReport(Vesk& v, int rowCount, bool& printerWarned, Report& r) {
 bool SaveAndPrintRun(Vesk& v) {
     RunState& s = v.state;
     FrmVeskAquire& aq = v.frmVeskAquire;
+    // A completed save gives up the run's report; without a run opened since, a save would
+    // only write an empty report over the last one.
+    if (s.prnFile.empty()) {
+        v.MsgBox(
+            "There is no run to save: none has been started since the last save. Click "
+            "[Start] to begin.",
+            Buttons::OK, "Nothing to save");
+        return false;
+    }
     aq.Command1.caption = "Saving...";
     // Every data row the log holds may be filled, the uncoloured rows past 100 too.
     const int lastRow = aq.datalog.rows() - 1;
@@ -265,9 +276,8 @@ bool SaveAndPrintRun(Vesk& v) {
 
     aq.Command1.caption = "&START";
     if (!s.savingImportedRun) {
-        // WriteCfg gives back the parked whatsNext; the run's own is the one to keep.
-        s.savedWhatsNext = s.whatsNext;
-        WriteCfg(v);
+        // The configuration as it stands, never fields the editor holds unsaved.
+        WriteCfgLines(v, s.cfgLines);
         UpdateCfgAfterSave(v);
     }
     if (aq.Timer1.enabled()) aq.Timer1.setEnabled(false);
@@ -278,6 +288,10 @@ bool SaveAndPrintRun(Vesk& v) {
             printer.endJob();
         }
     }
+    // The run ends here: the next START loads the station run form afresh, for the station
+    // the configuration now names, with that station's own files.
+    s.prnFile.clear();
+    v.frmStaRun.unload();
     aq.unload();
     return true;
 }

@@ -614,6 +614,11 @@ std::string ScenarioRunner::subject(const Words& w, size_t& used, bool& isFile) 
         std::string bytes = fileText(w[2], found);
         return found ? bytes : std::string("(no file)");
     }
+    if (what == "folder") {
+        if (w.size() < 3) fail("folder PATH");
+        used = 3;
+        return fs::is_directory(hostPath(w[2])) ? "present" : "absent";
+    }
     if (auto value = GetVar(v.state, what)) return *value;
     std::string prop;
     const ControlRef& ref = controlAndProperty(what, prop);
