@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace vesk::limits {
@@ -20,6 +21,9 @@ inline constexpr double hoursBetweenStandards = 12.0;
 
 // The strip chart shows this much of the past.
 inline constexpr int64_t chartSpanMs = 5 * 60 * 1000;
+// More points than the span ever holds at one reading a tick (1.5 s); a flood of replies
+// cannot make the chart slow.
+inline constexpr size_t chartMaxPoints = 240;
 // The serial transcript reaches the disk at least this often.
 inline constexpr int64_t transcriptFlushMs = 1000;
 

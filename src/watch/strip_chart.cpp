@@ -24,7 +24,9 @@ void StripChart::addGrab(int64_t ms, double value, double criterion) {
 
 void StripChart::dropOlderThan(int64_t ms) {
     for (auto* series : {&readings_, &averages_, &grabs_})
-        while (!series->empty() && series->front().ms < ms) series->pop_front();
+        while (!series->empty() &&
+               (series->front().ms < ms || series->size() > limits::chartMaxPoints))
+            series->pop_front();
 }
 
 SettlingState SettlingOf(const std::vector<float>& ring, int readCount, double criterion) {
