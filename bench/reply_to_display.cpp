@@ -358,6 +358,17 @@ int main(int argc, char** argv) {
         idleRefresh.push_back(Micros(a, Clock::now()));
     }
 
+    // The cost of the refresh that follows one new reading: its boxes and the run watch's
+    // chart together (the reading is handed over directly; the pty is not in this figure).
+    std::vector<double> readingRefresh;
+    for (int i = 0; i < 1000; ++i) {
+        vesk::AddReading(v, "0.9931" + std::to_string(i % 10) + "\r\n");
+        const TimePoint a = Clock::now();
+        hub.refresh();
+        readingRefresh.push_back(Micros(a, Clock::now()));
+    }
+    vesk::ResetForNextRead(v);
+
     // One reply: `send` writes it and says when its write returned. The loop runs until the
     // window has painted what changed, so that no paint is left for the next reply to wait
     // behind.
@@ -444,6 +455,7 @@ int main(int argc, char** argv) {
     otherThread.print("written by another thread while the loop sleeps in poll():");
     std::printf("\n");
     Report("one idle refresh of every view", idleRefresh);
+    Report("one refresh after a new reading, boxes and the watch's chart", readingRefresh);
     Report("the pty alone (another thread -> poll)", ptyAlone);
 
     v.frmVeskAquire.MSComm1->close();

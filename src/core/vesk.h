@@ -14,6 +14,7 @@
 #include "run/frm_add_sample.h"
 #include "station/frm_create_base.h"
 #include "station/frm_sta_run.h"
+#include "watch/run_watch.h"
 
 namespace vesk {
 
@@ -35,6 +36,7 @@ struct Vesk {
     FrmAddSample frmAddSample;
     DlgCalibInfo dlgCalibInfo;
     FrmCreateBase frmCreateBase;
+    RunWatch watch;
 
     // Every window, for the views and the scripts.
     std::vector<Window*> windows();

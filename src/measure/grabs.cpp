@@ -174,6 +174,7 @@ void AcceptSample(Vesk& v, int row) {
 
     if (bathKnown) ComputeSalinity(v, row);
     AppendSampleLines(v, row);
+    v.watch.accepted(v, row);
     ChooseNextStep(v);
     ClearReadingDisplays(v);
     ResetForNextRead(v);

@@ -80,6 +80,7 @@ void AddReading(Vesk& v, const std::string& reply) {
                                                    Val(aq.txtMean[s.grabCount - 1].text)),
                                          "0.00000");
     }
+    v.watch.reading(v, value);
     v.clock().doEvents();
 }
 

@@ -273,6 +273,7 @@ bool SaveAndPrintRun(Vesk& v) {
             return false;
     }
     s.editSavedCaption.clear();
+    v.watch.saved(v);
 
     aq.Command1.caption = "&START";
     if (!s.savingImportedRun) {

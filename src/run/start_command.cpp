@@ -133,6 +133,7 @@ void TakeGrab(Vesk& v) {
     if (s.grabCount < 1) {
         s.grabCount = 1;
         aq.txtMean[1].text = aq.txtReading.text;
+        v.watch.grab(v);
         aq.Command1.caption = "STDBY+FLUSH";
         s.readCount = 0;
         return;
@@ -146,6 +147,7 @@ void TakeGrab(Vesk& v) {
     }
     s.grabCount = static_cast<int16_t>(s.grabCount + 1);
     aq.txtMean[s.grabCount].text = aq.txtReading.text;
+    v.watch.grab(v);
     bool found = false;
     AutoPickPair(v, found);
     if (!found) {

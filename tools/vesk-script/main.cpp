@@ -1,4 +1,4 @@
-// Runs a scenario on the test platform: vesk-script [--keep] [--expect TRANSCRIPT] FILE
+// Runs a scenario on the test platform: vesk-script [--keep] [--plain] [--expect TRANSCRIPT] FILE
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -47,18 +47,20 @@ bool Expand(const std::filesystem::path& file, std::vector<std::string>& lines,
 
 int main(int argc, char** argv) {
     std::string scenario, expected;
-    bool keep = false;
+    bool keep = false, plain = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--keep")
             keep = true;
+        else if (arg == "--plain")
+            plain = true;
         else if (arg == "--expect" && i + 1 < argc)
             expected = argv[++i];
         else
             scenario = arg;
     }
     if (scenario.empty()) {
-        std::cerr << "usage: vesk-script [--keep] [--expect TRANSCRIPT] SCENARIO\n";
+        std::cerr << "usage: vesk-script [--keep] [--plain] [--expect TRANSCRIPT] SCENARIO\n";
         return 2;
     }
     std::vector<std::string> lines, origins;
@@ -69,6 +71,7 @@ int main(int argc, char** argv) {
     {
         vesk::script::ScenarioRunner runner(transcript);
         runner.keep = keep;
+        runner.plain = plain;
         status = runner.run(lines, origins);
         if (keep) std::cerr << "vesk-script: drives kept in " << runner.root() << "\n";
     }

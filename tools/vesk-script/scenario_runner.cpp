@@ -15,6 +15,9 @@
 #include "platform/fake/fake_platform.h"
 #include "scenario_text.h"
 #include "state_vars.h"
+#include "watch/run_watch.h"
+#include "watch/serial_transcript.h"
+#include "watch_text.h"
 
 namespace vesk::script {
 
@@ -71,8 +74,34 @@ ScenarioRunner::ScenarioRunner(std::ostream& out) : out_(out) {
     platform_->fakeDialogs.report = [this](const std::string& line) { say(line); };
 }
 
-ScenarioRunner::~ScenarioRunner() {
+// The program on the test platform, with its serial transcript and run watch unless the
+// scenarios are run plain.
+void ScenarioRunner::startProgram() {
+    stopProgram();
+    if (plain) {
+        vesk_ = std::make_unique<Vesk>(*platform_);
+        vesk_->watch.enabled = false;
+    } else {
+        transcript_ = std::make_unique<SerialTranscript>(platform_->fs, platform_->fakeClock);
+        watched_ = std::make_unique<TranscribingPlatform>(*platform_, *transcript_);
+        vesk_ = std::make_unique<Vesk>(*watched_);
+        Vesk& v = *vesk_;
+        transcript_->folder = [&v] { return LocalDataFolder(v); };
+        transcript_->deviceOn = [&v](int port) { return DeviceOnPort(v, port); };
+    }
+    StartProgram(*vesk_);
+}
+
+// What the transcript still holds is written while the program it names is there.
+void ScenarioRunner::stopProgram() {
+    if (transcript_) transcript_->flush();
     vesk_.reset();
+    watched_.reset();
+    transcript_.reset();
+}
+
+ScenarioRunner::~ScenarioRunner() {
+    stopProgram();
     platform_.reset();
     if (!keep) {
         std::error_code ec;
@@ -178,10 +207,14 @@ int ScenarioRunner::run(const std::vector<std::string>& lines,
             if (w[0][0] == '|') fail("a \"|\" line belongs under file, text or expect file");
             // What print shows names itself, and an expectation that holds says nothing.
             if (w[0] != "print" && w[0] != "expect") say("> " + line);
-            if (ended) fail("the program has ended");
+            // The files it left can still be looked at.
+            const bool looksAtFile = (w[0] == "print" || w[0] == "expect") &&
+                                     (w[1] == "file" || (w.size() > 2 && w[2] == "file"));
+            if (ended && !looksAtFile) fail("the program has ended");
             step(line, w);
             windowChanges();
             if (platform_->ended && !ended) {
+                if (transcript_) transcript_->flush();
                 say("program ended");
                 ended = true;
             }
@@ -258,14 +291,11 @@ void ScenarioRunner::step(const std::string& line, const Words& w) {
         platform_->fakeClock.setNow(t);
     } else if (verb == "start") {
         if (vesk_) fail("the program has started already");
-        vesk_ = std::make_unique<Vesk>(*platform_);
-        StartProgram(*vesk_);
+        startProgram();
     } else if (verb == "restart") {
         program();
         shown_.clear();
-        vesk_.reset();
-        vesk_ = std::make_unique<Vesk>(*platform_);
-        StartProgram(*vesk_);
+        startProgram();
     } else if (verb == "reload") {
         need(1);
         Window& target = window(w[1]);
@@ -437,6 +467,8 @@ void ScenarioRunner::doInstrument(const Words& w) {
         platform_->bus.plug(platform_->portasalPort);
     } else if (what == "port") {
         platform_->movePortasal(static_cast<int>(number()));
+    } else if (what == "split") {
+        platform_->portasal->pieceBytes = static_cast<int>(number());
     } else if (what == "linestate") {
         // A change of the line's state (or an error) reaches the port's event handler.
         PortasalOnComm(program(), CommEvent::Other);
@@ -509,6 +541,10 @@ std::string ScenarioRunner::subject(const Words& w, size_t& used, bool& isFile) 
     used = 2;
     bool ok = true;
     if (what == "caption") return v.frmVeskAquire.Command1.caption;
+    if (what == "chart" || what == "panel" || what == "warnings") {
+        isFile = true;
+        return WatchText(v, what);
+    }
     if (what == "title") {
         if (w.size() > 2) {
             used = 3;

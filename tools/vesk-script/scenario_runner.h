@@ -12,6 +12,8 @@ class FakePlatform;
 class Window;
 struct Vesk;
 struct ControlRef;
+class SerialTranscript;
+class TranscribingPlatform;
 }  // namespace vesk
 
 namespace vesk::script {
@@ -28,6 +30,8 @@ public:
     // Where the scenario's drives live (kept when `keep` is set).
     const std::string& root() const { return root_; }
     bool keep = false;
+    // Without the run watch and the serial transcript.
+    bool plain = false;
 
 private:
     using Words = std::vector<std::string>;
@@ -53,10 +57,14 @@ private:
     void doPrint(const std::string& line, const Words& w, bool expect);
     std::string subject(const Words& w, size_t& used, bool& isFile);
     void doTick(int count);
+    void startProgram();
+    void stopProgram();
 
     std::ostream& out_;
     std::string root_;
     std::unique_ptr<FakePlatform> platform_;
+    std::unique_ptr<SerialTranscript> transcript_;
+    std::unique_ptr<TranscribingPlatform> watched_;
     std::unique_ptr<Vesk> vesk_;
     std::map<std::string, std::vector<std::string>> texts_;
     std::map<std::string, bool> shown_;

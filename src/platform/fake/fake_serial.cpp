@@ -74,14 +74,19 @@ bool FakeSerialPort::write(const std::string& bytes) {
     SerialDevice& device = *it->second;
     // 9600 baud with a start, a stop and a parity bit: about a millisecond a character.
     int64_t at = bus_.clock.nowMs() + static_cast<int64_t>(bytes.size()) + device.answerDelayMs;
-    for (std::string& reply : device.feed(bytes, bus_.clock.nowMs())) {
-        arriving_.push_back({at, reply});
-        std::weak_ptr<bool> alive = alive_;
-        bus_.clock.post(at, [this, alive] {
-            if (alive.expired() || !open_) return;
-            if (handler_) handler_(CommEvent::Receive);
-        });
-        at += static_cast<int64_t>(reply.size());
+    for (const std::string& reply : device.feed(bytes, bus_.clock.nowMs())) {
+        const size_t piece = device.pieceBytes > 0 ? static_cast<size_t>(device.pieceBytes)
+                                                   : std::max<size_t>(reply.size(), 1);
+        for (size_t from = 0; from < reply.size(); from += piece) {
+            const std::string part = reply.substr(from, piece);
+            arriving_.push_back({at, part});
+            std::weak_ptr<bool> alive = alive_;
+            bus_.clock.post(at, [this, alive] {
+                if (alive.expired() || !open_) return;
+                if (handler_) handler_(CommEvent::Receive);
+            });
+            at += static_cast<int64_t>(part.size());
+        }
     }
     return true;
 }

@@ -19,6 +19,8 @@ public:
     bool plugged = true;
     // Milliseconds between the end of a query and the first byte of the answer.
     int answerDelayMs = 60;
+    // Above 0, each answer arrives in pieces of this many bytes, as a real line may deliver it.
+    int pieceBytes = 0;
     virtual std::vector<std::string> feed(const std::string& bytes, int64_t nowMs) = 0;
 };
 

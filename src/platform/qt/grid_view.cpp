@@ -68,6 +68,8 @@ public:
     explicit GridTableModel(const Grid& grid, QObject* parent)
         : QAbstractTableModel(parent), grid_(grid) {}
 
+    const CellMarks* marks = nullptr;
+
     // Grid rows shown in the header: the first fixed row, when there is one.
     int headerRows() const { return headerRows_; }
 
@@ -85,8 +87,23 @@ public:
             case Qt::DisplayRole: return Latin1(grid_.textAt(r, c));
             case Qt::BackgroundRole: {
                 const Color back = grid_.backAt(r, c);
-                return QBrush(QColor(back.r, back.g, back.b));
+                QColor colour(back.r, back.g, back.b);
+                // The row being measured, in a pale yellow over its own colour.
+                if (marks && marks->pickedRow && marks->pickedRow() == r)
+                    colour = QColor((colour.red() + 255) / 2, (colour.green() + 246) / 2,
+                                    (colour.blue() + 170) / 2);
+                return QBrush(colour);
             }
+            case Qt::ToolTipRole:
+                if (marks && marks->noteAt) {
+                    const std::string note = marks->noteAt(r, c);
+                    if (!note.empty()) return Latin1(note);
+                }
+                return {};
+            case Qt::DecorationRole:
+                if (marks && marks->noteAt && !marks->noteAt(r, c).empty())
+                    return QColor(230, 120, 0);
+                return {};
             case Qt::FontRole: return grid_.boldAt(r, c) ? QVariant(boldFont()) : QVariant();
             case Qt::TextAlignmentRole:
                 return (Qt::AlignVCenter |
@@ -192,10 +209,18 @@ GridView::GridView(WindowView& view, std::string name, Grid& grid, QWidget* pare
 
 GridView::~GridView() = default;
 
+void GridView::setMarks(CellMarks marks) {
+    marks_ = std::move(marks);
+    model_->marks = &marks_;
+    shown_ = false;
+}
+
 void GridView::refresh() {
-    if (shown_ && grid_.revision() == shownRevision_) return;
+    const unsigned long marked = marks_.revision ? marks_.revision() : 0;
+    if (shown_ && grid_.revision() == shownRevision_ && marked == shownMarks_) return;
     shown_ = true;
     shownRevision_ = grid_.revision();
+    shownMarks_ = marked;
     applying_ = true;
     const bool reset = model_->sync();
     horizontalHeader()->setVisible(model_->headerRows() > 0);

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "core/vesk.h"
+#include "platform/qt/grid_view.h"
 #include "platform/qt/layouts.h"
 
 namespace vesk {
@@ -25,6 +26,10 @@ ViewHub::ViewHub(Vesk& v) : v_(v) {
         view->onCloseRequest = [this, window] { closeFromTitleBar(*window); };
         views_.push_back(std::move(view));
     }
+
+    WindowView& acquisition = *view(v.frmVeskAquire);
+    watch_ = std::make_unique<WatchView>(v, acquisition.topLevel(),
+                                         qobject_cast<GridView*>(acquisition.widget("datalog")));
 
     QObject::connect(&heartbeat_, &QTimer::timeout, [this] { refresh(); });
     heartbeat_.start(kHeartbeatMs);
@@ -48,6 +53,7 @@ void ViewHub::refresh() {
     for (int pass = 0; pass < 3; ++pass) {
         again_ = false;
         for (auto& view : views_) view->refresh();
+        if (watch_) watch_->refresh();
         if (!again_) break;
     }
     refreshing_ = false;

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/qt/watch_view.h"
 #include "platform/qt/window_view.h"
 
 namespace vesk {
@@ -24,6 +25,7 @@ public:
     // Null for a window that is not one of the program's.
     WindowView* view(const Window& window) const;
     const std::vector<std::unique_ptr<WindowView>>& views() const { return views_; }
+    WatchView* watch() const { return watch_.get(); }
 
     // Timer ticks and serial data change the models without any view knowing, and so may a
     // handler that lets events run while it waits: a light refresh this often catches them.
@@ -34,6 +36,7 @@ private:
 
     Vesk& v_;
     std::vector<std::unique_ptr<WindowView>> views_;
+    std::unique_ptr<WatchView> watch_;
     QTimer heartbeat_;
     bool refreshing_ = false;
     bool again_ = false;
