@@ -171,10 +171,13 @@ int ScenarioRunner::run(const std::vector<std::string>& lines,
     try {
         for (at_ = 0; at_ < lines.size(); ++at_) {
             const std::string& line = lines[at_];
+            // A comment is not split into words: its quotes and backslashes are prose.
+            const size_t first = line.find_first_not_of(" \t");
+            if (first == std::string::npos || line[first] == '#') continue;
             std::string error;
             Words w = SplitWords(line, error);
             if (!error.empty()) fail(error);
-            if (w.empty() || w[0][0] == '#') continue;
+            if (w.empty()) continue;
             if (w[0][0] == '|') fail("a \"|\" line belongs under file, text or expect file");
             // What print shows names itself, and an expectation that holds says nothing.
             if (w[0] != "print" && w[0] != "expect") say("> " + line);
