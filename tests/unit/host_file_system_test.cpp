@@ -303,12 +303,20 @@ TEST_F(HostFileSystemTest, AppendWritesItsLinesInOneCall) {
     HostFileSystem files{PlatformMap(root_)};
     ASSERT_TRUE(files.appendLine("C:\\Vesk\\backup.csv", "header"));
     const std::string longLine(10000, 'c');
-    long long before = writeCalls();
-    ASSERT_TRUE(files.appendLine("C:\\Vesk\\backup.csv", longLine));
-    EXPECT_EQ(writeCalls() - before, 1);
-    before = writeCalls();
-    ASSERT_TRUE(files.appendLines("C:\\Vesk\\backup.csv", {longLine, "x", longLine}));
-    EXPECT_EQ(writeCalls() - before, 1);
+    // The sanitizers write to a pipe of their own the first time a call site is checked, so
+    // each append is made once on another file before its writes are counted.
+    auto writesOf = [&](auto append) {
+        EXPECT_TRUE(append("C:\\Vesk\\warm-up.csv"));
+        const long long before = writeCalls();
+        EXPECT_TRUE(append("C:\\Vesk\\backup.csv"));
+        return writeCalls() - before;
+    };
+    EXPECT_EQ(writesOf([&](const std::string& path) { return files.appendLine(path, longLine); }),
+              1);
+    EXPECT_EQ(writesOf([&](const std::string& path) {
+                  return files.appendLines(path, {longLine, "x", longLine});
+              }),
+              1);
     // Compared whole, without printing ten thousand c's when it fails.
     EXPECT_TRUE(bytes("C/Vesk/backup.csv") ==
                 "header\r\n" + longLine + "\r\n" + longLine + "\r\nx\r\n" + longLine + "\r\n");
