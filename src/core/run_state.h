@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,14 @@ struct RunState {
         std::vector<std::array<std::string, 91>>(101);
     std::string stationCsvPath;
     bool stationCsvLoaded = false;
+
+    // Insurance backup lines a copy could not take yet, by file and in write order; every
+    // append tries them again first. Whether the analyst has been told that a copy is
+    // failing, and that a line reached no copy at all (the last one did: noCopyKept).
+    std::map<std::string, std::vector<std::string>> unwrittenBackup;
+    bool noCopyKept = false;
+    bool backupFailureTold = false;
+    bool noCopyTold = false;
 
     // Other
     std::string lineBuf;

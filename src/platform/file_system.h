@@ -20,8 +20,11 @@ public:
     virtual bool rename(const std::string& from, const std::string& to) = 0;
     // Lines without their ends (CR LF, LF or CR); nothing when the file cannot be read.
     virtual std::optional<std::vector<std::string>> readLines(const std::string& path) = 0;
+    // Replaces the file whole: a failure or a crash at any moment leaves the old file or the
+    // new one, never a part of either.
     virtual bool writeLines(const std::string& path, const std::vector<std::string>& lines) = 0;
-    // Creates the file when missing; the lines are on the disk when this returns.
+    // Creates the file when missing; the lines are on the disk when this returns true. False
+    // leaves the file as it was before the call (a new file is not left behind).
     virtual bool appendLines(const std::string& path, const std::vector<std::string>& lines) = 0;
 
     bool appendLine(const std::string& path, const std::string& line) {

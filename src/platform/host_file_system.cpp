@@ -1,22 +1,22 @@
 #include "platform/host_file_system.h"
 
-#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
 #include <utility>
-
-#ifdef _WIN32
-#include <io.h>
-#else
-#include <fcntl.h>
-#include <unistd.h>
-#endif
 
 namespace vesk {
 
 namespace fs = std::filesystem;
 
 namespace {
+
+// Beside the file it will replace; a kill leaves it behind, and the next rewrite reuses it.
+constexpr const char* kNewSuffix = ".vesk-new";
 
 // Callers see every failure as false or nothing; no exception may leave this class.
 template <typename Result, typename Body>
@@ -39,45 +39,70 @@ bool IsRegularFile(const std::string& path) {
     return fs::is_regular_file(fs::status(path, ec));
 }
 
-bool SyncFile(std::FILE* file) {
-#ifdef _WIN32
-    return _commit(_fileno(file)) == 0;
-#else
-    return fsync(fileno(file)) == 0;
-#endif
-}
-
-// A new file's name lives in its folder; without this a crash could lose the whole file.
-void SyncFolderOf(const std::string& path) {
-#ifndef _WIN32
+std::string FolderOf(const std::string& path) {
     std::string folder = fs::path(path).parent_path().string();
     if (folder.empty()) folder.assign(1, '.');
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-    if (fd < 0) return;
-    // Some file systems refuse to sync a folder; the file's own data is already synced.
-    (void)fsync(fd);
-    ::close(fd);
-#else
-    (void)path;
-#endif
+    return folder;
 }
 
-bool WriteFile(const std::string& path, const char* mode, const std::vector<std::string>& lines,
-               bool sync) {
-    std::FILE* file = std::fopen(path.c_str(), mode);
-    if (file == nullptr) return false;
-    bool ok = true;
-    for (const std::string& line : lines) {
-        if (std::fwrite(line.data(), 1, line.size(), file) != line.size() ||
-            std::fwrite("\r\n", 1, 2, file) != 2) {
-            ok = false;
-            break;
-        }
+// A file's name lives in its folder: without this a crash could lose a new or renamed file.
+void SyncFolder(const std::string& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    // Some file systems refuse to sync a folder; the file's own data is synced already.
+    (void)::fsync(fd);
+    ::close(fd);
+}
+
+bool SyncFile(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool synced = ::fsync(fd) == 0;
+    ::close(fd);
+    return synced;
+}
+
+// Loops only on short writes, so that what fits in one call goes in one call.
+bool WriteAll(int fd, const std::string& data) {
+    size_t done = 0;
+    while (done < data.size()) {
+        const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<size_t>(n);
     }
-    if (std::fflush(file) != 0) ok = false;
-    if (ok && sync && !SyncFile(file)) ok = false;
-    if (std::fclose(file) != 0) ok = false;
-    return ok;
+    return true;
+}
+
+std::string WithLineEnds(const std::vector<std::string>& lines, std::string text = {}) {
+    size_t size = text.size();
+    for (const std::string& line : lines) size += line.size() + 2;
+    text.reserve(size);
+    for (const std::string& line : lines) {
+        text += line;
+        text += "\r\n";
+    }
+    return text;
+}
+
+// True when the file's last byte ends a line (or the file is empty).
+bool EndsALine(int fd, off_t size) {
+    if (size == 0) return true;
+    char last = 0;
+    if (::pread(fd, &last, 1, size - 1) != 1) return false;
+    return last == '\n' || last == '\r';
+}
+
+// The file a link names is the one to replace; the link itself stays.
+std::string FollowLinks(std::string path) {
+    for (int depth = 0; depth < 16; ++depth) {
+        std::error_code ec;
+        if (!fs::is_symlink(fs::symlink_status(path, ec))) break;
+        const fs::path target = fs::read_symlink(path, ec);
+        if (ec) break;
+        path = (fs::path(path).parent_path() / target).lexically_normal().string();
+    }
+    return path;
 }
 
 std::vector<std::string> SplitLines(const std::string& text) {
@@ -100,6 +125,62 @@ std::vector<std::string> SplitLines(const std::string& text) {
     return lines;
 }
 
+// Writes the new contents beside the file, syncs them, then renames them over it: a crash or
+// a kill at any moment leaves the old file or the new one, whole.
+bool ReplaceFile(const std::string& file, const std::vector<std::string>& lines) {
+    const std::string target = FollowLinks(file);
+    struct stat old {};
+    const bool existed = ::stat(target.c_str(), &old) == 0;
+    if (existed && (!S_ISREG(old.st_mode) || ::access(target.c_str(), W_OK) != 0)) return false;
+    const std::string fresh = target + kNewSuffix;
+    ::unlink(fresh.c_str());
+    const int fd =
+        ::open(fresh.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
+    bool ok = true;
+    if (existed) {
+        // The replacement keeps what the old file had; an owner may not be ours to give.
+        ok = ::fchmod(fd, old.st_mode & 07777) == 0;
+        (void)::fchown(fd, old.st_uid, old.st_gid);
+    }
+    ok = ok && WriteAll(fd, WithLineEnds(lines)) && ::fsync(fd) == 0;
+    if (::close(fd) != 0) ok = false;
+    ok = ok && ::rename(fresh.c_str(), target.c_str()) == 0;
+    if (!ok) {
+        ::unlink(fresh.c_str());
+        return false;
+    }
+    SyncFolder(FolderOf(target));
+    return true;
+}
+
+// One write for all the lines; a write that fails, or whose data cannot be synced, is cut
+// back so the file is as it was before.
+bool AppendToFile(const std::string& file, const std::vector<std::string>& lines) {
+    bool created = false;
+    // Read as well, to see how the file ends; O_NONBLOCK: opening a pipe or a device must not
+    // hang the run, and files ignore it.
+    constexpr int kFlags = O_RDWR | O_APPEND | O_NONBLOCK | O_CLOEXEC;
+    int fd = ::open(file.c_str(), kFlags);
+    if (fd < 0 && errno == ENOENT) {
+        fd = ::open(file.c_str(), kFlags | O_CREAT | O_EXCL, 0666);
+        created = fd >= 0;
+    }
+    if (fd < 0) return false;
+    struct stat before {};
+    bool ok = ::fstat(fd, &before) == 0 && S_ISREG(before.st_mode);
+    if (ok && !lines.empty()) {
+        // A last line left without its end by someone else is ended, not glued onto.
+        const std::string start = EndsALine(fd, before.st_size) ? "" : "\r\n";
+        ok = WriteAll(fd, WithLineEnds(lines, start)) && ::fsync(fd) == 0;
+        if (!ok && ::ftruncate(fd, before.st_size) == 0) (void)::fsync(fd);
+    }
+    ::close(fd);
+    if (!ok && created) ::unlink(file.c_str());
+    if (created) SyncFolder(FolderOf(file));
+    return ok;
+}
+
 }  // namespace
 
 HostFileSystem::HostFileSystem(const PlatformMap& map) : map_(map) {}
@@ -117,8 +198,11 @@ bool HostFileSystem::folderExists(const std::string& path) {
 
 bool HostFileSystem::createFolder(const std::string& path) {
     return Guarded(false, [&] {
+        const std::string host = map_.hostPath(path);
         std::error_code ec;
-        return fs::create_directory(map_.hostPath(path), ec) && !ec;
+        if (!fs::create_directory(host, ec) || ec) return false;
+        SyncFolder(FolderOf(host));
+        return true;
     });
 }
 
@@ -129,18 +213,24 @@ bool HostFileSystem::rename(const std::string& from, const std::string& to) {
         if (!EntryExists(source) || EntryExists(target)) return false;
         std::error_code ec;
         fs::rename(source, target, ec);
-        if (!ec) return true;
+        if (!ec) {
+            SyncFolder(FolderOf(target));
+            if (FolderOf(source) != FolderOf(target)) SyncFolder(FolderOf(source));
+            return true;
+        }
         // Drives mapped to different mounts: a file still moves, by copy then delete.
         if (ec != std::errc::cross_device_link || !IsRegularFile(source)) return false;
         std::error_code ignored;
-        if (!fs::copy_file(source, target, fs::copy_options::none, ec) || ec) {
+        if (!fs::copy_file(source, target, fs::copy_options::none, ec) || ec || !SyncFile(target)) {
             fs::remove(target, ignored);
             return false;
         }
+        SyncFolder(FolderOf(target));
         if (!fs::remove(source, ec) || ec) {
             fs::remove(target, ignored);
             return false;
         }
+        SyncFolder(FolderOf(source));
         return true;
     });
 }
@@ -150,31 +240,28 @@ std::optional<std::vector<std::string>> HostFileSystem::readLines(const std::str
     return Guarded(Lines(), [&]() -> Lines {
         const std::string host = map_.hostPath(path);
         if (!IsRegularFile(host)) return std::nullopt;
-        std::FILE* file = std::fopen(host.c_str(), "rb");
-        if (file == nullptr) return std::nullopt;
+        const int fd = ::open(host.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) return std::nullopt;
         std::string text;
         char buffer[8192];
-        size_t count = 0;
-        while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, count);
-        const bool failed = std::ferror(file) != 0;
-        std::fclose(file);
-        if (failed) return std::nullopt;
+        ssize_t count = 0;
+        while ((count = ::read(fd, buffer, sizeof buffer)) != 0) {
+            if (count < 0 && errno == EINTR) continue;
+            if (count < 0) break;
+            text.append(buffer, static_cast<size_t>(count));
+        }
+        ::close(fd);
+        if (count < 0) return std::nullopt;
         return SplitLines(text);
     });
 }
 
 bool HostFileSystem::writeLines(const std::string& path, const std::vector<std::string>& lines) {
-    return Guarded(false, [&] { return WriteFile(map_.hostPath(path), "wb", lines, false); });
+    return Guarded(false, [&] { return ReplaceFile(map_.hostPath(path), lines); });
 }
 
 bool HostFileSystem::appendLines(const std::string& path, const std::vector<std::string>& lines) {
-    return Guarded(false, [&] {
-        const std::string host = map_.hostPath(path);
-        const bool isNew = !EntryExists(host);
-        if (!WriteFile(host, "ab", lines, true)) return false;
-        if (isNew) SyncFolderOf(host);
-        return true;
-    });
+    return Guarded(false, [&] { return AppendToFile(map_.hostPath(path), lines); });
 }
 
 }  // namespace vesk

@@ -1,5 +1,9 @@
 #include "platform/platform_map.h"
 
+#ifndef _WIN32
+#include <dirent.h>
+#endif
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -89,19 +93,48 @@ std::vector<std::string> Components(std::string_view path) {
     return parts;
 }
 
-// The lowest-sorting entry of `folder` equal to `name` ignoring case, so the same disk always
-// gives the same file; "" when none.
-std::string FindIgnoringCase(const std::string& folder, const std::string& name) {
-    std::error_code ec;
-    fs::directory_iterator it(folder, ec);
-    if (ec) return {};
-    std::string best;
-    for (; it != fs::directory_iterator(); it.increment(ec)) {
-        if (ec) break;
-        std::string entry = it->path().filename().string();
-        if (EqualsIgnoringAsciiCase(entry, name) && (best.empty() || entry < best)) {
-            best = std::move(entry);
-        }
+// The entries of `folder` equal to `name` ignoring case, in byte order; the name itself
+// when the folder can be passed through but not listed.
+std::vector<std::string> MatchesIgnoringCase(const std::string& folder, const std::string& name) {
+    std::vector<std::string> matches;
+    // Read with the C library: a cruise's salt folder holds thousands of names, and this runs
+    // for every file the system opens.
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr) {
+        if (EntryExists(Join(folder, name))) matches.push_back(name);
+        return matches;
+    }
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string_view entryName = entry->d_name;
+        if (EqualsIgnoringAsciiCase(entryName, name)) matches.emplace_back(entryName);
+    }
+    ::closedir(dir);
+    std::sort(matches.begin(), matches.end());
+    return matches;
+}
+
+struct Resolved {
+    std::string path;
+    size_t onDisk = 0;  // how many of the names were found
+};
+
+// However the names are written, the same disk gives the same file. Among entries that
+// differ only in case, the one under which more of the path exists wins, then the lowest in
+// byte order; once a name is missing, what follows is new and keeps the case it was written in.
+Resolved ResolveIgnoringCase(const std::string& folder, const std::vector<std::string>& parts,
+                             size_t next) {
+    if (next == parts.size()) return {folder, 0};
+    const std::vector<std::string> matches = MatchesIgnoringCase(folder, parts[next]);
+    if (matches.empty()) {
+        std::string path = folder;
+        for (size_t i = next; i < parts.size(); ++i) path = Join(path, parts[i]);
+        return {path, 0};
+    }
+    Resolved best;
+    for (const std::string& match : matches) {
+        Resolved candidate = ResolveIgnoringCase(Join(folder, match), parts, next + 1);
+        ++candidate.onDisk;
+        if (best.path.empty() || candidate.onDisk > best.onDisk) best = std::move(candidate);
     }
     return best;
 }
@@ -172,25 +205,7 @@ std::string PlatformMap::hostPath(const std::string& path) const {
         current = driveFolder('C');
     }
 
-    // Once a name is missing, what follows is new and keeps the case it was written in.
-    bool onDisk = true;
-    for (const std::string& part : Components(rest)) {
-        if (onDisk) {
-            const std::string exact = Join(current, part);
-            if (EntryExists(exact)) {
-                current = exact;
-                continue;
-            }
-            const std::string found = FindIgnoringCase(current, part);
-            if (!found.empty()) {
-                current = Join(current, found);
-                continue;
-            }
-            onDisk = false;
-        }
-        current = Join(current, part);
-    }
-    return current;
+    return ResolveIgnoringCase(current, Components(rest), 0).path;
 #endif
 }
 

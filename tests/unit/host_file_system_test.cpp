@@ -1,7 +1,12 @@
 #include "platform/host_file_system.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -233,6 +238,167 @@ TEST_F(HostFileSystemTest, RenameRefusesMissingSourceAndExistingTarget) {
 }
 
 #ifndef _WIN32
+
+// The disk is full beyond `bytes` for this process: a write that crosses the limit writes
+// what fits and the next one fails, as on a disk that fills up.
+class DiskFullAfter {
+public:
+    explicit DiskFullAfter(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        previous_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = saved_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~DiskFullAfter() {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, previous_);
+    }
+    DiskFullAfter(const DiskFullAfter&) = delete;
+    DiskFullAfter& operator=(const DiskFullAfter&) = delete;
+
+private:
+    rlimit saved_{};
+    void (*previous_)(int) = nullptr;
+};
+
+std::vector<std::string> FolderEntries(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST_F(HostFileSystemTest, AppendThatDoesNotFitLeavesTheFileAsItWas) {
+    put("C/Vesk/backup.csv", "1,first\r\n");
+    HostFileSystem files{PlatformMap(root_)};
+    {
+        const DiskFullAfter full(20);
+        EXPECT_FALSE(files.appendLine("C:\\Vesk\\backup.csv", "2,a line that does not fit"));
+        EXPECT_EQ(bytes("C/Vesk/backup.csv"), "1,first\r\n");
+        // Several lines go in one piece or not at all.
+        EXPECT_FALSE(files.appendLines("C:\\Vesk\\backup.csv", {"2,x", "3,y", "4,z"}));
+        EXPECT_EQ(bytes("C/Vesk/backup.csv"), "1,first\r\n");
+        // A file the failed append would have made is not left behind.
+        EXPECT_FALSE(files.appendLine("C:\\Vesk\\new.csv", "a line longer than twenty bytes"));
+        EXPECT_FALSE(fs::exists(at("C/Vesk/new.csv")));
+    }
+    // Space is back: the next line starts on a line of its own.
+    ASSERT_TRUE(files.appendLine("C:\\Vesk\\backup.csv", "2,second"));
+    EXPECT_EQ(bytes("C/Vesk/backup.csv"), "1,first\r\n2,second\r\n");
+}
+
+// A kill between two writes would tear the line; the kernel takes one write whole.
+TEST_F(HostFileSystemTest, AppendWritesItsLinesInOneCall) {
+    auto writeCalls = [] {
+        std::ifstream io("/proc/thread-self/io");
+        std::string key;
+        long long value = 0;
+        while (io >> key >> value)
+            if (key == "syscw:") return value;
+        return -1LL;
+    };
+    if (writeCalls() < 0) GTEST_SKIP() << "no write counts in /proc/thread-self/io";
+    HostFileSystem files{PlatformMap(root_)};
+    ASSERT_TRUE(files.appendLine("C:\\Vesk\\backup.csv", "header"));
+    const std::string longLine(10000, 'c');
+    // The sanitizers write to a pipe of their own the first time a call site is checked, so
+    // each append is made once on another file before its writes are counted.
+    auto writesOf = [&](auto append) {
+        EXPECT_TRUE(append("C:\\Vesk\\warm-up.csv"));
+        const long long before = writeCalls();
+        EXPECT_TRUE(append("C:\\Vesk\\backup.csv"));
+        return writeCalls() - before;
+    };
+    EXPECT_EQ(writesOf([&](const std::string& path) { return files.appendLine(path, longLine); }),
+              1);
+    EXPECT_EQ(writesOf([&](const std::string& path) {
+                  return files.appendLines(path, {longLine, "x", longLine});
+              }),
+              1);
+    // Compared whole, without printing ten thousand c's when it fails.
+    EXPECT_TRUE(bytes("C/Vesk/backup.csv") ==
+                "header\r\n" + longLine + "\r\n" + longLine + "\r\nx\r\n" + longLine + "\r\n");
+}
+
+// A last line without its end (an editor, a crash of another program) is ended first, so
+// that the new line is not glued onto it.
+TEST_F(HostFileSystemTest, AppendNeverGluesOntoAnUnendedLastLine) {
+    put("C/Vesk/a.csv", "1,first");
+    put("C/Vesk/b.csv", "1,first\r");
+    put("C/Vesk/c.csv", "1,first\n");
+    put("C/Vesk/d.csv", "");
+    HostFileSystem files{PlatformMap(root_)};
+    for (const char* name : {"a", "b", "c", "d"})
+        ASSERT_TRUE(files.appendLine(std::string("C:\\Vesk\\") + name + ".csv", "2,x")) << name;
+    EXPECT_EQ(bytes("C/Vesk/a.csv"), "1,first\r\n2,x\r\n");
+    EXPECT_EQ(bytes("C/Vesk/b.csv"), "1,first\r2,x\r\n");
+    EXPECT_EQ(bytes("C/Vesk/c.csv"), "1,first\n2,x\r\n");
+    EXPECT_EQ(bytes("C/Vesk/d.csv"), "2,x\r\n");
+}
+
+TEST_F(HostFileSystemTest, RewriteThatDoesNotFitLeavesTheOldFileWhole) {
+    put("C/Vesk/vesk.cfg", "old one\r\nold two\r\n");
+    HostFileSystem files{PlatformMap(root_)};
+    {
+        const DiskFullAfter full(100);
+        EXPECT_FALSE(files.writeLines("C:\\Vesk\\vesk.cfg", Lines(40, "a new configuration line")));
+        EXPECT_FALSE(files.writeLines("C:\\Vesk\\report.prn", Lines(40, "a report line")));
+    }
+    EXPECT_EQ(bytes("C/Vesk/vesk.cfg"), "old one\r\nold two\r\n");
+    EXPECT_EQ(FolderEntries(at("C/Vesk")), std::vector<std::string>({"vesk.cfg"}));
+}
+
+// The file is replaced under the name the disk knows it by, with its permissions, and
+// through a link the link stays.
+TEST_F(HostFileSystemTest, RewriteKeepsTheFilesNameModeAndLinks) {
+    put("C/Vesk/Vesk.CFG", "old\r\n");
+    fs::permissions(at("C/Vesk/Vesk.CFG"), fs::perms(0640));
+    put("C/real/salt003", "old\r\n");
+    fs::create_symlink("../real/salt003", at("C/Vesk/salt003"));
+    HostFileSystem files{PlatformMap(root_)};
+    ASSERT_TRUE(files.writeLines("c:\\vesk\\vesk.cfg", {"new"}));
+    ASSERT_TRUE(files.writeLines("C:\\Vesk\\SALT003", {"new base"}));
+    EXPECT_EQ(FolderEntries(at("C/Vesk")), std::vector<std::string>({"Vesk.CFG", "salt003"}));
+    EXPECT_EQ(bytes("C/Vesk/Vesk.CFG"), "new\r\n");
+    EXPECT_EQ(fs::status(at("C/Vesk/Vesk.CFG")).permissions(), fs::perms(0640));
+    EXPECT_TRUE(fs::is_symlink(at("C/Vesk/salt003")));
+    EXPECT_EQ(bytes("C/real/salt003"), "new base\r\n");
+    EXPECT_EQ(FolderEntries(at("C/real")), std::vector<std::string>({"salt003"}));
+}
+
+// Killed at any moment of a rewrite, the file is the old one or the new one, whole.
+TEST_F(HostFileSystemTest, RewriteKilledAtAnyMomentLeavesOldOrNewWhole) {
+    const Lines first(3000, "first version of the file, one line of many");
+    const Lines second(2000, "SECOND VERSION, written over the first one");
+    auto text = [](const Lines& lines) {
+        std::string all;
+        for (const std::string& line : lines) all += line + "\r\n";
+        return all;
+    };
+    HostFileSystem files{PlatformMap(root_)};
+    ASSERT_TRUE(files.writeLines("C:\\Vesk\\vesk.cfg", first));
+    std::mt19937 random(12345);
+    std::uniform_int_distribution<int> delayUs(200, 20000);
+    int torn = 0;
+    for (int kill = 0; kill < 30; ++kill) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (;;) {
+                files.writeLines("C:\\Vesk\\vesk.cfg", second);
+                files.writeLines("C:\\Vesk\\vesk.cfg", first);
+            }
+        }
+        usleep(static_cast<useconds_t>(delayUs(random)));
+        ::kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+        const auto now = bytes("C/Vesk/vesk.cfg");
+        if (now != text(first) && now != text(second)) ++torn;
+    }
+    EXPECT_EQ(torn, 0);
+}
 
 TEST_F(HostFileSystemTest, MappedDrivesAndPosixPathsReachTheirFolders) {
     const auto merid = MakeTempFolder(fs::temp_directory_path(), "vesk-fs-merid-");

@@ -149,17 +149,42 @@ TEST_F(PlatformMapTest, NewNamesKeepTheirWrittenCase) {
     EXPECT_EQ(map.hostPath("C:\\VESK\\New\\..\\NEW2"), at("C/Vesk/NEW2"));
 }
 
-TEST_F(PlatformMapTest, ExactNameWinsThenLowestSortedMatch) {
+// However a name is written, it is one file: the lowest-sorted of the names that differ
+// only in case, never the one that happens to be written the same.
+TEST_F(PlatformMapTest, EveryCaseOfANameIsTheSameFile) {
     // Enough variants that the disk's own listing order is unlikely to be sorted.
     const char* variants[] = {"sAlt003", "SALT003", "salT003", "Salt003", "saLT003",
                               "SaLt003", "salt003", "SALt003", "sALT003", "SaLT003"};
     for (const char* name : variants) makeFile(std::string("C/data/") + name);
     const PlatformMap map(root_);
     for (const char* name : variants) {
-        EXPECT_EQ(map.hostPath(std::string("C:\\data\\") + name), at("C/data/") + name);
+        EXPECT_EQ(map.hostPath(std::string("C:\\data\\") + name), at("C/data/SALT003")) << name;
     }
     EXPECT_EQ(map.hostPath("C:\\data\\SAlT003"), at("C/data/SALT003"));
     EXPECT_EQ(map.hostPath("C:\\DATA\\saLt003"), at("C/data/SALT003"));
+}
+
+// Two folders whose names differ only in case (made by hand, or by an older setup) read as
+// one: a name found under either is found whichever way the path is written, and a new name
+// goes to the same one of them every time.
+TEST_F(PlatformMapTest, FoldersDifferingInCaseResolveAlike) {
+    makeFile("C/Vesk/vesk.cfg", "cfg");
+    makeFile("C/VESK/2612/1904XY_Data.csv");
+    const PlatformMap map(root_);
+    for (const char* vesk : {"Vesk", "VESK", "vesk", "vEsK"}) {
+        const std::string folder = std::string("C:\\") + vesk + "\\";
+        EXPECT_EQ(map.hostPath(folder + "vesk.cfg"), at("C/Vesk/vesk.cfg")) << vesk;
+        EXPECT_EQ(map.hostPath(folder + "VESK.CFG"), at("C/Vesk/vesk.cfg")) << vesk;
+        EXPECT_EQ(map.hostPath(folder + "2612\\1904XY_Data.csv"), at("C/VESK/2612/1904XY_Data.csv"))
+            << vesk;
+        EXPECT_EQ(map.hostPath(folder + "2612\\new.con"), at("C/VESK/2612/new.con")) << vesk;
+        EXPECT_EQ(map.hostPath(folder + "vesk.003"), at("C/VESK/vesk.003")) << vesk;
+    }
+    // Where both hold the name, the lowest-sorted folder's file is the one.
+    makeFile("C/VESK/vesk.cfg", "other");
+    const PlatformMap again(root_);
+    EXPECT_EQ(again.hostPath("C:\\Vesk\\vesk.cfg"), at("C/VESK/vesk.cfg"));
+    EXPECT_EQ(again.hostPath("c:\\vesk\\vesk.cfg"), at("C/VESK/vesk.cfg"));
 }
 
 TEST_F(PlatformMapTest, DotDotNeverLeavesTheDrive) {

@@ -200,10 +200,13 @@ int ScenarioRunner::run(const std::vector<std::string>& lines,
     try {
         for (at_ = 0; at_ < lines.size(); ++at_) {
             const std::string& line = lines[at_];
+            // A comment is not split into words: its quotes and backslashes are prose.
+            const size_t first = line.find_first_not_of(" \t");
+            if (first == std::string::npos || line[first] == '#') continue;
             std::string error;
             Words w = SplitWords(line, error);
             if (!error.empty()) fail(error);
-            if (w.empty() || w[0][0] == '#') continue;
+            if (w.empty()) continue;
             if (w[0][0] == '|') fail("a \"|\" line belongs under file, text or expect file");
             // What print shows names itself, and an expectation that holds says nothing.
             if (w[0] != "print" && w[0] != "expect") say("> " + line);
@@ -273,6 +276,8 @@ void ScenarioRunner::step(const std::string& line, const Words& w) {
         std::error_code ec;
         fs::create_directories(hostPath(w[1]), ec);
         if (ec) fail("cannot make folder " + w[1]);
+    } else if (verb == "fault") {
+        doFault(w);
     } else if (verb == "remove") {
         need(1);
         std::error_code ec;
@@ -426,6 +431,27 @@ void ScenarioRunner::doAnswer(const std::string& line, const Words& w) {
         };
     }
     platform_->fakeDialogs.queueAnswer(*a, std::move(then));
+}
+
+void ScenarioRunner::doFault(const Words& w) {
+    using Fault = FaultyFileSystem::Fault;
+    if (w.size() < 3) fail("fault FOLDER read-only|gone|full BYTES|none");
+    const std::string& folder = w[1];
+    const std::string& what = w[2];
+    if (what == "read-only" && w.size() == 3) {
+        platform_->faults.setFault(folder, Fault::ReadOnly);
+    } else if (what == "gone" && w.size() == 3) {
+        platform_->faults.setFault(folder, Fault::Gone);
+    } else if (what == "full" && w.size() == 4) {
+        bool ok = false;
+        const int bytes = ToInt(w[3], ok);
+        if (!ok || bytes < 0) fail("fault FOLDER full BYTES takes a whole number of bytes");
+        platform_->faults.setFault(folder, Fault::Full, static_cast<uint64_t>(bytes));
+    } else if (what == "none" && w.size() == 3) {
+        platform_->faults.clearFault(folder);
+    } else {
+        fail("fault FOLDER read-only|gone|full BYTES|none");
+    }
 }
 
 void ScenarioRunner::doInstrument(const Words& w) {

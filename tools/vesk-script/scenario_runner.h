@@ -51,6 +51,7 @@ private:
     std::string fileText(const std::string& path, bool& found);
 
     void doAnswer(const std::string& line, const Words& w);
+    void doFault(const Words& w);
     void doInstrument(const Words& w);
     void doThermometer(const Words& w);
     void doKey(const Words& w);

@@ -5,6 +5,7 @@ namespace vesk {
 FakePlatform::FakePlatform(const std::string& root)
     : map(root),
       fs(map),
+      faults(fs, map),
       fakeClock(DateTime{2026, 12, 21, 9, 0, 0, 0}),
       bus(fakeClock),
       portasal(std::make_shared<PortasalDevice>()),

@@ -7,6 +7,7 @@
 #include "platform/fake/fake_dialogs.h"
 #include "platform/fake/fake_printer.h"
 #include "platform/fake/fake_serial.h"
+#include "platform/fake/faulty_file_system.h"
 #include "platform/host_file_system.h"
 #include "platform/platform.h"
 #include "platform/platform_map.h"
@@ -20,7 +21,8 @@ public:
     // Drives live under `root` (C:\ is root/C); the Portasal is on COM1, the thermometer on COM3.
     explicit FakePlatform(const std::string& root);
 
-    FileSystem& fileSystem() override { return fs; }
+    // The program sees the disk through the scenario's faults; `fs` is the disk itself.
+    FileSystem& fileSystem() override { return faults; }
     Clock& clock() override { return fakeClock; }
     Dialogs& dialogs() override { return fakeDialogs; }
     Printer& printer() override { return fakePrinter; }
@@ -33,6 +35,7 @@ public:
 
     PlatformMap map;
     HostFileSystem fs;
+    FaultyFileSystem faults;
     FakeClock fakeClock;
     FakeDialogs fakeDialogs;
     FakePrinter fakePrinter;
