@@ -119,11 +119,7 @@ std::string WriteRunSummary(Vesk& v, const QualityWarnings& warnings) {
         }
     }
     if (!line.empty()) lines.push_back(line);
-    if (!v.fs().writeLines(path, lines)) {
-        v.platform.warn("the run summary could not be written to " + path);
-        return "";
-    }
-    return path;
+    return v.fs().writeLines(path, lines) ? path : "";
 }
 
 }  // namespace vesk

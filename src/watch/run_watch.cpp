@@ -137,7 +137,8 @@ void RunWatch::checkBracketsAfter(Vesk& v) {
 void RunWatch::saved(Vesk& v) {
     if (!enabled) return;
     checkBracketsAfter(v);
-    WriteRunSummary(v, warnings_);
+    if (WriteRunSummary(v, warnings_).empty())
+        trouble_ = "The run summary could not be written beside the report.";
     standardRows_.clear();
     lastStandardMs_ = -1;
     warningsFile_.clear();
@@ -158,10 +159,8 @@ void RunWatch::warn(Vesk& v, int row, int col, const std::string& text) {
         warningsFile_ = LocalDataFolder(v) + "Vesk_" + FileStamp(now) + "_warnings.txt";
     const std::string line = v.clock().generalDate(now) + "  row " + std::to_string(row) + "  " +
                              kDataLogHeaders[col] + "  " + text;
-    if (!v.fs().appendLine(warningsFile_, line) && !warningsFileFailed_) {
-        warningsFileFailed_ = true;
-        v.platform.warn("the quality warnings could not be written to " + warningsFile_);
-    }
+    if (!v.fs().appendLine(warningsFile_, line))
+        trouble_ = "The warnings could not be written to " + warningsFile_ + ".";
 }
 
 }  // namespace vesk

@@ -31,6 +31,9 @@ public:
     const StripChart& chart() const { return chart_; }
     const QualityWarnings& warnings() const { return warnings_; }
     const std::string& warningsFile() const { return warningsFile_; }
+    // The last file the watch could not write, said in its own window only: the run's own
+    // messages stay as they are.
+    const std::string& trouble() const { return trouble_; }
 
 private:
     void warn(Vesk& v, int row, int col, const std::string& text);
@@ -44,7 +47,7 @@ private:
     std::set<int> standardRows_;
     int64_t lastStandardMs_ = -1;
     std::string warningsFile_;
-    bool warningsFileFailed_ = false;
+    std::string trouble_;
 };
 
 // The local data folder, or C:\vesk\ when it does not exist.

@@ -243,9 +243,14 @@ void WatchView::refreshPanel() {
 
 void WatchView::refreshWarnings() {
     const QualityWarnings& all = v_.watch.warnings();
-    if (all.revision() == warningsRevision_) return;
+    if (all.revision() == warningsRevision_ && v_.watch.trouble() == troubleShown_) return;
     warningsRevision_ = all.revision();
+    troubleShown_ = v_.watch.trouble();
     warnings_->clear();
+    if (!v_.watch.trouble().empty()) {
+        auto* item = new QListWidgetItem(L1(v_.watch.trouble()), warnings_);
+        item->setForeground(QColor(180, 0, 0));
+    }
     for (auto it = all.all().rbegin(); it != all.all().rend(); ++it) {
         const QString text = QStringLiteral("row %1 %2: %3")
                                  .arg(it->row)

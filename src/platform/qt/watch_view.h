@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QWidget>
+#include <string>
 
 class QChart;
 class QChartView;
@@ -50,6 +51,7 @@ private:
     unsigned long chartRevision_ = ~0ul;
     unsigned long warningsRevision_ = ~0ul;
     QString settledText_, bottleText_, pairText_, toRunText_;
+    std::string troubleShown_;
 };
 
 }  // namespace vesk
