@@ -8,6 +8,7 @@
 #include "core/picture_format.h"
 #include "core/vb_strings.h"
 #include "core/vesk.h"
+#include "station/sta_run.h"
 #include "station/station_loading.h"
 
 namespace vesk {
@@ -191,8 +192,9 @@ void FindBaseFile(Vesk& v, std::string& procNumber, std::string& folder) {
                 return;
             }
             s.baseFileName = *chosen;
-            folder = Left(*chosen, static_cast<int>(chosen->size()) - 7);
-            procNumber = Right(*chosen, 3);
+            // The folder ends where the chosen name begins, at either separator.
+            FolderOf(*chosen, folder);
+            procNumber = Right(FileNamePart(*chosen), 3);
         }
     }
 

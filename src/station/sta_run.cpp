@@ -30,8 +30,9 @@ std::optional<std::string> OpenFormDialog(Vesk& v, const std::string& filter,
     return v.platform.dialogs().openFile(filter, folder);
 }
 
+// A folder chosen in the dialog on Linux ends in "/", which separates as well as "\".
 std::string WithBackslash(std::string path) {
-    if (Right(path, 1) != "\\") path += "\\";
+    if (Right(path, 1) != "\\" && Right(path, 1) != "/") path += "\\";
     return path;
 }
 
@@ -58,13 +59,14 @@ void CopyStationInfo(Vesk& v) {
 
 }  // namespace
 
+// Paths from the file dialog separate with "/" on Linux, and both may occur in one path.
 std::string FileNamePart(const std::string& path) {
-    const auto slash = path.find_last_of('\\');
+    const auto slash = path.find_last_of("\\/");
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 void FolderOf(const std::string& path, std::string& folder) {
-    const auto slash = path.find_last_of('\\');
+    const auto slash = path.find_last_of("\\/");
     folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 

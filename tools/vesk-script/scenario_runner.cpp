@@ -81,7 +81,14 @@ ScenarioRunner::~ScenarioRunner() {
 }
 
 void ScenarioRunner::say(const std::string& text) {
-    out_ << text << "\n";
+    out_ << masked(text) << "\n";
+}
+
+// The drives' host folder changes from run to run; transcripts name it <root>.
+std::string ScenarioRunner::masked(std::string text) const {
+    for (size_t at = text.find(root_); at != std::string::npos; at = text.find(root_, at))
+        text.replace(at, root_.size(), "<root>");
+    return text;
 }
 
 void ScenarioRunner::fail(const std::string& message) {
@@ -281,6 +288,8 @@ void ScenarioRunner::step(const std::string& line, const Words& w) {
         need(1);
         if (w[1] == "nothing" && w.size() == 2)
             platform_->fakeDialogs.queueFile(std::nullopt);
+        else if (w[1] == "posix" && w.size() > 2)
+            platform_->fakeDialogs.queueFile(hostPath(RestAfter(line, 2, error)));
         else
             platform_->fakeDialogs.queueFile(RestAfter(line, 1, error));
     } else if (verb == "click" || verb == "dblclick") {
@@ -685,8 +694,8 @@ void ScenarioRunner::doPrint(const std::string& line, const Words& w, bool expec
     std::string error;
     const std::string wanted = RestAfter(line, static_cast<int>(used), error);
     if (!error.empty()) fail(error);
-    if (actual != wanted)
-        fail("expected " + label + " " + Quoted(wanted) + ", got " + Quoted(actual));
+    if (masked(actual) != wanted)
+        fail("expected " + label + " " + Quoted(wanted) + ", got " + Quoted(masked(actual)));
 }
 
 }  // namespace vesk::script
