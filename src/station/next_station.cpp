@@ -167,7 +167,15 @@ void ReloadBackupCsv(Vesk& v, const std::string& path) {
         auto field = [&](size_t i, std::string& box) {
             if (i < info->size()) box = (*info)[i];
         };
-        field(0, aq.txtStaInfo[0].text);
+        // The box names the station the run goes on with; a number that would lead its
+        // files out of their folders is not taken, the file's own number stands.
+        const std::string& number = (*info)[0];
+        if (ProcNumStaysInFolder(number)) {
+            aq.txtStaInfo[0].text = number;
+        } else {
+            RefuseProcNum(v, number);
+            aq.txtStaInfo[0].text = s.procNum;
+        }
         for (size_t i = 1; i <= 7; ++i) field(i + 1, aq.txtStaInfo[i].text);
         field(9, aq.Combo1.text);
         for (size_t k = 0; k < 3; ++k) {

@@ -192,7 +192,10 @@ void StaRunFieldLostFocus(Vesk& v, int /*index*/) {
     RunState& s = v.state;
     FrmStaRun& form = v.frmStaRun;
     const std::string typed = form.Text2[0].text;
-    if (typed != s.procNum || typed != s.staNum) {
+    if (!ProcNumStaysInFolder(typed)) {
+        RefuseProcNum(v, typed);
+        form.Text2[0].text = s.procNum;
+    } else if (typed != s.procNum || typed != s.staNum) {
         PadStr(s.staNum, 3, "L", "0");
         if (v.MsgBox("Sta # changed, do you want to load station " + typed + "? Y/N",
                      Buttons::YesNo, "Station Changed") == Answer::Yes) {
