@@ -10,15 +10,19 @@
 #include "core/vb_strings.h"
 #include "core/vesk.h"
 #include "station/base_files.h"
+#include "station/data_log_room.h"
 #include "station/sta_run.h"
 #include "station/station_loading.h"
 
 namespace vesk {
 
-void FillDataLog(Vesk& v) {
+bool FillDataLog(Vesk& v) {
     RunState& s = v.state;
     FrmVeskAquire& aq = v.frmVeskAquire;
     Grid& log = aq.datalog;
+    // A station is loaded whole or not at all: a sample without a row would be accepted
+    // over another's.
+    if (!StationFitsDataLog(v, s.baseSampleCount)) return false;
     s.stationLastRow = static_cast<int16_t>(s.dataRow + s.baseSampleCount);
     int offset = 1;
     if (s.runOpening) {
@@ -30,9 +34,8 @@ void FillDataLog(Vesk& v) {
     for (int j = 2; j <= s.baseSampleCount + 1; ++j) {
         const int k = j - offset;
         const int row = s.dataRow + j - 1;
-        // The base data holds rows 0 to 150 and the data log rows 1 to 124; a sample
-        // beyond either has no place.
-        if (k < 0 || k >= static_cast<int>(s.baseData.size()) || row >= log.rows()) break;
+        // The base data holds rows 0 to 150; the station fits the data log (above).
+        if (k < 0 || k >= static_cast<int>(s.baseData.size())) break;
         const auto& base = s.baseData[static_cast<size_t>(k)];
         auto set = [&](int col, const std::string& text) {
             log.setRow(row);
@@ -63,6 +66,7 @@ void FillDataLog(Vesk& v) {
         aq.hide();
     }
     aq.SSTab1.tab = 0;
+    return true;
 }
 
 void NextStation(Vesk& v) {

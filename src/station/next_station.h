@@ -7,8 +7,9 @@ namespace vesk {
 
 struct Vesk;
 
-// The loaded station's samples into the data log, one pre-filled row each.
-void FillDataLog(Vesk& v);
+// The loaded station's samples into the data log, one pre-filled row each; false (and
+// nothing filled) when they do not fit.
+bool FillDataLog(Vesk& v);
 // Chooses the processing number of the station after the current one.
 void NextStation(Vesk& v);
 // An insurance backup CSV back into the data log, then the continue-run question.

@@ -163,8 +163,10 @@ void StaRunOk(Vesk& v) {
     // While a run opens the start-up instructions bring the acquisition window back; without
     // them on screen no window would be left, so it comes back here.
     if ((!s.runOpening && !s.stationPromptPending) || !v.frmStartup.visible) aq.show();
-    if ((s.whatsNext == "NEWSTA" && !s.stationPromptPending) || s.whatsNext == "SAMPLE")
-        FillDataLog(v);
+    // A station refused for want of rows leaves START at Save+Print.
+    const bool refused =
+        ((s.whatsNext == "NEWSTA" && !s.stationPromptPending) || s.whatsNext == "SAMPLE") &&
+        !FillDataLog(v);
     if (s.runOpening) s.runFirstProcNum = s.procNum;
     s.prevProcNum = s.procNum;
     s.procNum = form.Text2[0].text;
@@ -174,11 +176,11 @@ void StaRunOk(Vesk& v) {
     CopyStationInfo(v);
 
     aq.SSTab1.tab = 0;
-    if (s.whatsNext == "IAPSO") {
+    if (!refused && s.whatsNext == "IAPSO") {
         aq.Command1.caption = "LOAD IAPSO";
         aq.txtMean[1].text = s.cfgLines[14];
         s.grabCount = 1;
-    } else {
+    } else if (!refused) {
         aq.Command1.caption = "LOAD SAMPLE";
     }
     if (Left(aq.Command1.caption, 4) == "LOAD" && !aq.Timer1.enabled()) aq.Timer1.setEnabled(true);
