@@ -98,6 +98,7 @@ void NextStation(Vesk& v) {
     // The draw time shown is the new station's own, from line 2 of its file.
     if (!s.baseFileName.empty()) {
         const auto lines = v.fs().readLines(s.baseFileName);
+        if (lines) TellSampleLinesLeftOut(v, s.baseFileName, *lines);
         if (lines && lines->size() > 1) {
             const std::string stored = DrawLineAsStored((*lines)[1]);
             v.frmStaRun.Text2[1].text = stored;
@@ -189,18 +190,33 @@ void ReloadBackupCsv(Vesk& v, const std::string& path) {
         }
     }
 
-    // Lines go into the data log as long as it has rows for them.
+    // Lines go into the data log as long as it has rows for them; the analyst is told
+    // which lines of the file are left out.
     int row = s.continuedFromBackup ? 1 : 2;
     int lastRow = row - 1;
     int16_t lastSample = 0;
-    for (const auto& fields : table) {
+    size_t leftOut = 0, firstLeftOut = 0, lastLeftOut = 0;
+    for (size_t i = 0; i < table.size(); ++i) {
+        const auto& fields = table[i];
         if (fields.size() < 2 || fields[1].empty()) continue;
-        if (row >= log.rows()) break;
+        if (row > LastDataRow(v)) {
+            const size_t fileLine = i + 2;  // after the header
+            if (leftOut++ == 0) firstLeftOut = fileLine;
+            lastLeftOut = fileLine;
+            continue;
+        }
         for (int c = 0; c <= 16; ++c)
             log.setTextAt(row, c, static_cast<size_t>(c) < fields.size() ? fields[c] : "");
         if (Val(fields[1]) > 0) lastSample = ToInt16Round(std::floor(Val(fields[1])));
         lastRow = row++;
     }
+    if (leftOut > 0)
+        v.MsgBox(path + " holds more samples than the data log has rows: " +
+                     NumText(static_cast<double>(leftOut)) + " sample line(s), lines " +
+                     NumText(static_cast<double>(firstLeftOut)) + " to " +
+                     NumText(static_cast<double>(lastLeftOut)) +
+                     " of the file, are left out of the data log; the file keeps them.",
+                 Buttons::OK, "Backup Too Long");
     s.wordIndex = static_cast<int16_t>(std::min<size_t>(table.size(), 32767));
 
     s.stationMode = true;
