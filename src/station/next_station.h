@@ -1,8 +1,5 @@
 #pragma once
 
-#include <cstdint>
-#include <string>
-
 namespace vesk {
 
 struct Vesk;
@@ -12,9 +9,5 @@ struct Vesk;
 bool FillDataLog(Vesk& v);
 // Chooses the processing number of the station after the current one.
 void NextStation(Vesk& v);
-// An insurance backup CSV back into the data log, then the continue-run question.
-void ReloadBackupCsv(Vesk& v, const std::string& path);
-// Pre-fills the rows of the station's samples after the first lastSample ones.
-void FillRemainingSamples(Vesk& v, int16_t lastSample);
 
 }  // namespace vesk

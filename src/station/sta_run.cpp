@@ -8,6 +8,7 @@
 #include "instrument/air_thermometer.h"
 #include "measure/reading_cycle.h"
 #include "platform/window.h"
+#include "station/backup_reload.h"
 #include "station/base_files.h"
 #include "station/next_station.h"
 #include "station/station_loading.h"
@@ -247,20 +248,10 @@ void StaRunOptionClick(Vesk& v, int index) {
 }
 
 void ImportRunClick(Vesk& v) {
-    RunState& s = v.state;
     if (!AskImport(v)) return;
-    const auto chosen = OpenFormDialog(v, kCsvFilter, "C:\\Vesk\\");
-    if (!chosen) return;
-    // Only the file's own name counts: a dot in a folder name is no extension.
-    std::string stem;
-    TextBeforeDot(FileNamePart(*chosen), stem);
-    s.staNum = Right(stem, 3);
-    s.baseFileName = s.saltBasePath + "Salt" + s.staNum;
-    if (v.fs().exists(s.baseFileName)) LoadStation(v, s.baseFileName);
-    if (Val(s.staNum) != Val(Right(s.baseFileName, 3)) || s.baseFileName.empty())
-        s.baseFileName = s.saltBasePath + "salt" + s.staNum;
-    v.frmVeskAquire.txtStaInfo[0].text = s.procNum;
-    ReloadBackupCsv(v, *chosen);
+    // The dialog opens where the insurance backups are kept, beside the salt base files.
+    const auto chosen = OpenFormDialog(v, kCsvFilter, v.state.saltBasePath);
+    if (chosen) ImportBackup(v, *chosen);
 }
 
 void AirTempUpClick(Vesk& v) {

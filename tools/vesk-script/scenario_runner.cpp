@@ -185,7 +185,11 @@ int ScenarioRunner::run(const std::vector<std::string>& lines,
             if (w[0][0] == '|') fail("a \"|\" line belongs under file, text or expect file");
             // What print shows names itself, and an expectation that holds says nothing.
             if (w[0] != "print" && w[0] != "expect") say("> " + line);
-            if (ended) fail("the program has ended");
+            // What the ended program left on its drives can still be looked at, and the
+            // program started again.
+            if (ended && w[0] != "print" && w[0] != "expect" && w[0] != "restart")
+                fail("the program has ended");
+            if (w[0] == "restart") ended = platform_->ended = false;
             step(line, w);
             windowChanges();
             if (platform_->ended && !ended) {
