@@ -24,12 +24,13 @@ bool StationFitsDataLog(Vesk& v, int count) {
     const RunState& s = v.state;
     const int left = LastDataRow(v) - s.dataRow;
     if (s.dataRow + count <= LastDataRow(v)) return true;
-    OfferSaveAndPrint(v, "Station " + s.staNum + " has " + NumText(count) +
-                             " samples, but the data log has rows for only " + NumText(left) +
-                             " more (its last row is " + NumText(LastDataRow(v)) +
-                             "). The station is not loaded: run the closing standards, "
-                             "Save+Print this run and run station " +
-                             s.staNum + " in a new one.");
+    OfferSaveAndPrint(v,
+                      "Station " + s.staNum + " has " + NumText(count) +
+                          " sample(s) to run, but the data log has rows for only " + NumText(left) +
+                          " more (its last row is " + NumText(LastDataRow(v)) +
+                          "). Its samples are not put in the data log: run the closing standards, "
+                          "Save+Print this run and run station " +
+                          s.staNum + " in a new one.");
     return false;
 }
 
