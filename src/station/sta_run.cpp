@@ -103,6 +103,13 @@ void FrmStaRunLoad(Vesk& v) {
             "& station you are ready to run.\rThe air temperature field does not automatically "
             "update anymore.";
         s.staNum = s.cfgLines[4];
+        // The configuration's number names the run's files below (START took it as
+        // procNum too): one that would lead them out of their folders names no station.
+        if (!ProcNumStaysInFolder(s.staNum)) {
+            RefuseProcNum(v, s.staNum);
+            if (s.procNum == s.staNum) s.procNum.clear();
+            s.staNum.clear();
+        }
     } else {
         form.Text1.text =
             "The information above is general calibration info, edit as necessary.\rThe air "
