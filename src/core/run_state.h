@@ -36,6 +36,9 @@ struct RunState {
     int16_t wordIndex = 0;
     int16_t editRow = 0;
     int16_t editSampleIndex = 0;
+    // The data-log rows the last backup reload wrote (0 before any).
+    int16_t reloadFirstRow = 0;
+    int16_t reloadLastRow = 0;
 
     // Flags
     bool runOpening = false;

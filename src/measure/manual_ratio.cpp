@@ -3,6 +3,7 @@
 #include "core/lenient_number.h"
 #include "core/vesk.h"
 #include "measure/grabs.h"
+#include "station/data_log_room.h"
 
 namespace vesk {
 
@@ -65,6 +66,7 @@ void PickCondCommand(Vesk& v, int index) {
 void AcceptManualPair(Vesk& v) {
     FrmVeskAquire& aq = v.frmVeskAquire;
     RunState& s = v.state;
+    if (!RowLeftForNextReading(v)) return;
     aq.Command1.caption = "LOAD SAMPLE";
     ShowPairAverage(v);
     s.wordIndex = static_cast<int16_t>(s.wordIndex + 1);

@@ -11,8 +11,8 @@
 #include "output/save_print.h"
 #include "platform/window.h"
 #include "run/run_modes.h"
+#include "station/backup_reload.h"
 #include "station/base_files.h"
-#include "station/next_station.h"
 #include "station/station_loading.h"
 
 namespace vesk {
@@ -58,12 +58,11 @@ void RunNextStation(Vesk& v) {
 void ReloadInsuranceFile(Vesk& v) {
     if (!Ask(v, "Do you want to import a backup csv? Y/N", "Reload aborted or completed run?"))
         return;
-    const auto chosen = v.platform.dialogs().openFile("CSV Files (*.csv)|*.csv", "");
-    if (!chosen) return;
-    v.state.baseFileName = *chosen;
-    v.state.procNum = Right(*chosen, 3);
-    v.state.continuedFromBackup = true;
-    ReloadBackupCsv(v, *chosen);
+    // As Import Run does: the dialog opens beside the salt base files, where the backups
+    // are, and the backup's own station is loaded before its run comes back.
+    const auto chosen =
+        v.platform.dialogs().openFile("CSV Files (*.csv)|*.csv", v.state.saltBasePath);
+    if (chosen) ImportBackup(v, *chosen);
 }
 
 void ReplaceLastGrab(Vesk& v) {

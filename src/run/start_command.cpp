@@ -9,6 +9,7 @@
 #include "measure/reading_cycle.h"
 #include "output/insurance_backup.h"
 #include "run/station_handover.h"
+#include "station/data_log_room.h"
 
 namespace vesk {
 
@@ -57,6 +58,8 @@ void LoadCaption(Vesk& v) {
     FrmVeskAquire& aq = v.frmVeskAquire;
     RunState& s = v.state;
     std::string& caption = aq.Command1.caption;
+    // Nothing is read that the data log has no row for.
+    if (!RowLeftForNextReading(v)) return;
     if (caption == "LOAD STATION" || caption == "LOAD SAMPLE") {
         if (AskForStation(v)) StartReadingOrProposeStandard(v);
         return;
@@ -154,6 +157,7 @@ void TakeGrab(Vesk& v) {
         aq.Command1.caption = "STDBY+FLUSH";
         return;
     }
+    if (!RowLeftForNextReading(v)) return;
 
     Answer confirmed = Answer::Yes;
     bool asked = false;

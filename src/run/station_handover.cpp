@@ -20,7 +20,7 @@ bool AskForStation(Vesk& v) {
         if (a == Answer::Yes) {
             s.stationMode = true;
             aq.SSTab1.tab = 0;
-            FillDataLog(v);
+            if (!FillDataLog(v)) return false;
             s.stationPromptPending = false;
             aq.txtCR[2].text = s.staNum + ":" + Str(s.baseSampleCount);
             aq.Option1.options[0].caption = "SUB2";

@@ -8,6 +8,7 @@
 #include "core/picture_format.h"
 #include "core/vb_strings.h"
 #include "core/vesk.h"
+#include "station/sta_run.h"
 #include "station/station_loading.h"
 
 namespace vesk {
@@ -157,9 +158,29 @@ bool FolderExists(Vesk& v, const std::string& path) {
     return !path.empty() && v.fs().folderExists(path);
 }
 
+bool ProcNumStaysInFolder(const std::string& number) {
+    return number.find_first_of("\\/:") == std::string::npos &&
+           number.find("..") == std::string::npos;
+}
+
+void RefuseProcNum(Vesk& v, const std::string& number) {
+    v.MsgBox("\"" + number +
+                 "\" cannot be a processing number: files named after it would lie outside "
+                 "their folders. It is not used.",
+             Buttons::OK, "Processing Number Refused");
+}
+
 void FindBaseFile(Vesk& v, std::string& procNumber, std::string& folder) {
     RunState& s = v.state;
     FrmStaRun& form = v.frmStaRun;
+    if (!ProcNumStaysInFolder(procNumber)) {
+        // The callers build the base file's name from the number next: empty, it names
+        // no station inside the folder.
+        RefuseProcNum(v, procNumber);
+        procNumber.clear();
+        s.baseFileName.clear();
+        return;
+    }
     if (s.subCalMode) {
         s.baseFileName = folder + "salt999";
         return;
@@ -191,8 +212,9 @@ void FindBaseFile(Vesk& v, std::string& procNumber, std::string& folder) {
                 return;
             }
             s.baseFileName = *chosen;
-            folder = Left(*chosen, static_cast<int>(chosen->size()) - 7);
-            procNumber = Right(*chosen, 3);
+            // The folder ends where the chosen name begins, at either separator.
+            FolderOf(*chosen, folder);
+            procNumber = Right(FileNamePart(*chosen), 3);
         }
     }
 

@@ -21,6 +21,12 @@ void SplitFirstToken(const std::string& text, std::string& first, std::string& r
 void TextBeforeDot(const std::string& text, std::string& result);
 bool FolderExists(Vesk& v, const std::string& path);
 
+// A processing number names files ("salt" + number, "H" + number + "02", ...): one that
+// holds a separator, a drive's colon or ".." would lead them out of their folders.
+bool ProcNumStaysInFolder(const std::string& number);
+// Tells the analyst that such a number is not used.
+void RefuseProcNum(Vesk& v, const std::string& number);
+
 // A draw time as the base files and the forms write it: "DDMMMYY HHMM", "DD-MMM-YY HH:MM",
 // "DD-MMM-YYYY HH:MM" or "YYYY MMM DD HH:MM"; false when it is none of them.
 bool ParseDrawTime(const std::string& text, DateTime& out);

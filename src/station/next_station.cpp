@@ -1,24 +1,23 @@
 #include "station/next_station.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "core/data_log.h"
 #include "core/lenient_number.h"
 #include "core/picture_format.h"
-#include "core/split_row.h"
 #include "core/vb_strings.h"
 #include "core/vesk.h"
 #include "station/base_files.h"
-#include "station/sta_run.h"
+#include "station/data_log_room.h"
 #include "station/station_loading.h"
 
 namespace vesk {
 
-void FillDataLog(Vesk& v) {
+bool FillDataLog(Vesk& v) {
     RunState& s = v.state;
     FrmVeskAquire& aq = v.frmVeskAquire;
     Grid& log = aq.datalog;
+    // A station is loaded whole or not at all: a sample without a row would be accepted
+    // over another's.
+    if (!StationFitsDataLog(v, s.baseSampleCount)) return false;
     s.stationLastRow = static_cast<int16_t>(s.dataRow + s.baseSampleCount);
     int offset = 1;
     if (s.runOpening) {
@@ -30,9 +29,8 @@ void FillDataLog(Vesk& v) {
     for (int j = 2; j <= s.baseSampleCount + 1; ++j) {
         const int k = j - offset;
         const int row = s.dataRow + j - 1;
-        // The base data holds rows 0 to 150 and the data log rows 1 to 124; a sample
-        // beyond either has no place.
-        if (k < 0 || k >= static_cast<int>(s.baseData.size()) || row >= log.rows()) break;
+        // The base data holds rows 0 to 150; the station fits the data log (above).
+        if (k < 0 || k >= static_cast<int>(s.baseData.size())) break;
         const auto& base = s.baseData[static_cast<size_t>(k)];
         auto set = [&](int col, const std::string& text) {
             log.setRow(row);
@@ -63,6 +61,7 @@ void FillDataLog(Vesk& v) {
         aq.hide();
     }
     aq.SSTab1.tab = 0;
+    return true;
 }
 
 void NextStation(Vesk& v) {
@@ -94,6 +93,7 @@ void NextStation(Vesk& v) {
     // The draw time shown is the new station's own, from line 2 of its file.
     if (!s.baseFileName.empty()) {
         const auto lines = v.fs().readLines(s.baseFileName);
+        if (lines) TellSampleLinesLeftOut(v, s.baseFileName, *lines);
         if (lines && lines->size() > 1) {
             const std::string stored = DrawLineAsStored((*lines)[1]);
             v.frmStaRun.Text2[1].text = stored;
@@ -104,122 +104,6 @@ void NextStation(Vesk& v) {
     }
     s.procNum = s.staNum;
     s.prevProcNum = s.staNum;
-}
-
-namespace {
-
-void PrefillSample(Vesk& v, int row, int baseRow) {
-    RunState& s = v.state;
-    Grid& log = v.frmVeskAquire.datalog;
-    const auto& base = s.baseData[static_cast<size_t>(baseRow)];
-    log.setTextAt(row, colSta, s.procNum);
-    log.setTextAt(row, colSmp, Format(Val(base[1]), "0000"));
-    log.setTextAt(row, colNis, Format(Val(base[2]), "0000"));
-    log.setTextAt(row, colDpth, Replace(base[3], ";", ""));
-    log.setTextAt(row, colTemp, Replace(base[4], ";", ""));
-    log.setTextAt(row, colCTDSal, base[5]);
-    log.setTextAt(row, colBox, s.saltCase);
-}
-
-}  // namespace
-
-void FillRemainingSamples(Vesk& v, int16_t lastSample) {
-    RunState& s = v.state;
-    FrmVeskAquire& aq = v.frmVeskAquire;
-    Grid& log = aq.datalog;
-    int row = s.dataRow;
-    for (int position = lastSample + 1; position <= s.baseSampleCount; ++position) {
-        // The loaded station's first sample is base row 2.
-        const int baseRow = position + 1;
-        ++row;
-        if (baseRow >= static_cast<int>(s.baseData.size()) || row >= log.rows()) break;
-        PrefillSample(v, row, baseRow);
-    }
-    aq.txtCR[2].text = s.staNum + ":" + NumText(s.baseSampleCount);
-    log.setRow(s.dataRow);
-    aq.Command1.caption = "&START";
-    s.whatsNext = "SAMPLE";
-    s.stationPromptPending = false;
-}
-
-void ReloadBackupCsv(Vesk& v, const std::string& path) {
-    RunState& s = v.state;
-    FrmVeskAquire& aq = v.frmVeskAquire;
-    Grid& log = aq.datalog;
-    if (!v.fs().exists(path)) return;
-    const auto lines = v.fs().readLines(path);
-    if (!lines) return;
-    std::vector<std::vector<std::string>> table;
-    for (size_t i = 1; i < lines->size(); ++i) table.push_back(SplitRow((*lines)[i], 20));
-
-    aq.show();
-    std::string stem;
-    TextBeforeDot(FileNamePart(path), stem);
-    s.procNum = Right(stem, 3);
-    s.prnFile = s.saltBasePath + "Salt" + s.procNum + ".PRN";
-
-    // The latest run-information line holds the standards as they last stood; without one
-    // the boxes keep what they show.
-    const std::vector<std::string>* info = nullptr;
-    for (const auto& fields : table)
-        if (fields.size() > 1 && fields[1].empty()) info = &fields;
-    if (info) {
-        auto field = [&](size_t i, std::string& box) {
-            if (i < info->size()) box = (*info)[i];
-        };
-        field(0, aq.txtStaInfo[0].text);
-        for (size_t i = 1; i <= 7; ++i) field(i + 1, aq.txtStaInfo[i].text);
-        field(9, aq.Combo1.text);
-        for (size_t k = 0; k < 3; ++k) {
-            field(10 + 3 * k, aq.txtSub[k].text);
-            field(11 + 3 * k, aq.txtPlimo[k].text);
-            field(12 + 3 * k, aq.txtIAPSO[k].text);
-        }
-    }
-
-    // Lines go into the data log as long as it has rows for them.
-    int row = s.continuedFromBackup ? 1 : 2;
-    int lastRow = row - 1;
-    int16_t lastSample = 0;
-    for (const auto& fields : table) {
-        if (fields.size() < 2 || fields[1].empty()) continue;
-        if (row >= log.rows()) break;
-        for (int c = 0; c <= 16; ++c)
-            log.setTextAt(row, c, static_cast<size_t>(c) < fields.size() ? fields[c] : "");
-        if (Val(fields[1]) > 0) lastSample = ToInt16Round(std::floor(Val(fields[1])));
-        lastRow = row++;
-    }
-    s.wordIndex = static_cast<int16_t>(std::min<size_t>(table.size(), 32767));
-
-    s.stationMode = true;
-    const Answer a = v.MsgBox(
-        "Do you want to continue the run? Y/N (Yes continues with next sample, No loads next "
-        "sta, cancel Saves+Prints",
-        Buttons::YesNoCancel, "Continue Run?");
-    // The next sample goes below the last one reloaded, whatever other lines the file held.
-    if (a == Answer::Yes) {
-        aq.Command1.caption = "LOAD SAMPLE";
-        s.dataRow = static_cast<int16_t>(lastRow);
-        if (lastSample > 900) lastSample = 0;
-        if (lastSample < s.baseRowsRead) {
-            if (lastSample != 0) {
-                FillRemainingSamples(v, lastSample);
-                s.continuedFromBackup = true;
-                return;
-            }
-            s.whatsNext = "SAMPLE";
-            aq.Command1.caption = "LOAD STATION";
-        } else {
-            aq.Command1.caption = "NEXT STA";
-        }
-    } else if (a == Answer::No) {
-        s.continuedFromBackup = true;
-        s.dataRow = static_cast<int16_t>(lastRow);
-        aq.Command1.caption = "NEXT STA";
-    } else {
-        aq.Command1.caption = "SAVE+PRINT";
-        s.savingImportedRun = true;
-    }
 }
 
 }  // namespace vesk

@@ -8,6 +8,7 @@
 #include "instrument/air_thermometer.h"
 #include "measure/reading_cycle.h"
 #include "platform/window.h"
+#include "station/backup_reload.h"
 #include "station/base_files.h"
 #include "station/next_station.h"
 #include "station/station_loading.h"
@@ -30,8 +31,9 @@ std::optional<std::string> OpenFormDialog(Vesk& v, const std::string& filter,
     return v.platform.dialogs().openFile(filter, folder);
 }
 
+// A folder chosen in the dialog on Linux ends in "/", which separates as well as "\".
 std::string WithBackslash(std::string path) {
-    if (Right(path, 1) != "\\") path += "\\";
+    if (Right(path, 1) != "\\" && Right(path, 1) != "/") path += "\\";
     return path;
 }
 
@@ -58,13 +60,14 @@ void CopyStationInfo(Vesk& v) {
 
 }  // namespace
 
+// Paths from the file dialog separate with "/" on Linux, and both may occur in one path.
 std::string FileNamePart(const std::string& path) {
-    const auto slash = path.find_last_of('\\');
+    const auto slash = path.find_last_of("\\/");
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 void FolderOf(const std::string& path, std::string& folder) {
-    const auto slash = path.find_last_of('\\');
+    const auto slash = path.find_last_of("\\/");
     folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
@@ -100,6 +103,13 @@ void FrmStaRunLoad(Vesk& v) {
             "& station you are ready to run.\rThe air temperature field does not automatically "
             "update anymore.";
         s.staNum = s.cfgLines[4];
+        // The configuration's number names the run's files below (START took it as
+        // procNum too): one that would lead them out of their folders names no station.
+        if (!ProcNumStaysInFolder(s.staNum)) {
+            RefuseProcNum(v, s.staNum);
+            if (s.procNum == s.staNum) s.procNum.clear();
+            s.staNum.clear();
+        }
     } else {
         form.Text1.text =
             "The information above is general calibration info, edit as necessary.\rThe air "
@@ -161,8 +171,10 @@ void StaRunOk(Vesk& v) {
     // While a run opens the start-up instructions bring the acquisition window back; without
     // them on screen no window would be left, so it comes back here.
     if ((!s.runOpening && !s.stationPromptPending) || !v.frmStartup.visible) aq.show();
-    if ((s.whatsNext == "NEWSTA" && !s.stationPromptPending) || s.whatsNext == "SAMPLE")
-        FillDataLog(v);
+    // A station refused for want of rows leaves START at Save+Print.
+    const bool refused =
+        ((s.whatsNext == "NEWSTA" && !s.stationPromptPending) || s.whatsNext == "SAMPLE") &&
+        !FillDataLog(v);
     if (s.runOpening) s.runFirstProcNum = s.procNum;
     s.prevProcNum = s.procNum;
     s.procNum = form.Text2[0].text;
@@ -172,11 +184,11 @@ void StaRunOk(Vesk& v) {
     CopyStationInfo(v);
 
     aq.SSTab1.tab = 0;
-    if (s.whatsNext == "IAPSO") {
+    if (!refused && s.whatsNext == "IAPSO") {
         aq.Command1.caption = "LOAD IAPSO";
         aq.txtMean[1].text = s.cfgLines[14];
         s.grabCount = 1;
-    } else {
+    } else if (!refused) {
         aq.Command1.caption = "LOAD SAMPLE";
     }
     if (Left(aq.Command1.caption, 4) == "LOAD" && !aq.Timer1.enabled()) aq.Timer1.setEnabled(true);
@@ -190,7 +202,10 @@ void StaRunFieldLostFocus(Vesk& v, int /*index*/) {
     RunState& s = v.state;
     FrmStaRun& form = v.frmStaRun;
     const std::string typed = form.Text2[0].text;
-    if (typed != s.procNum || typed != s.staNum) {
+    if (!ProcNumStaysInFolder(typed)) {
+        RefuseProcNum(v, typed);
+        form.Text2[0].text = s.procNum;
+    } else if (typed != s.procNum || typed != s.staNum) {
         PadStr(s.staNum, 3, "L", "0");
         if (v.MsgBox("Sta # changed, do you want to load station " + typed + "? Y/N",
                      Buttons::YesNo, "Station Changed") == Answer::Yes) {
@@ -240,20 +255,10 @@ void StaRunOptionClick(Vesk& v, int index) {
 }
 
 void ImportRunClick(Vesk& v) {
-    RunState& s = v.state;
     if (!AskImport(v)) return;
-    const auto chosen = OpenFormDialog(v, kCsvFilter, "C:\\Vesk\\");
-    if (!chosen) return;
-    // Only the file's own name counts: a dot in a folder name is no extension.
-    std::string stem;
-    TextBeforeDot(FileNamePart(*chosen), stem);
-    s.staNum = Right(stem, 3);
-    s.baseFileName = s.saltBasePath + "Salt" + s.staNum;
-    if (v.fs().exists(s.baseFileName)) LoadStation(v, s.baseFileName);
-    if (Val(s.staNum) != Val(Right(s.baseFileName, 3)) || s.baseFileName.empty())
-        s.baseFileName = s.saltBasePath + "salt" + s.staNum;
-    v.frmVeskAquire.txtStaInfo[0].text = s.procNum;
-    ReloadBackupCsv(v, *chosen);
+    // The dialog opens where the insurance backups are kept, beside the salt base files.
+    const auto chosen = OpenFormDialog(v, kCsvFilter, v.state.saltBasePath);
+    if (chosen) ImportBackup(v, *chosen);
 }
 
 void AirTempUpClick(Vesk& v) {

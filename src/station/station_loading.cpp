@@ -16,6 +16,8 @@ namespace vesk {
 namespace {
 
 constexpr int kLastBaseRow = 150;
+// Lines after line 3 take base rows 2 to 150.
+constexpr size_t kFirstLineLeftOut = 3 + kLastBaseRow - 1;
 
 int64_t MinuteOf(const DateTime& t) {
     const int64_t ms = ToMilliseconds(t);
@@ -51,6 +53,23 @@ void StationNotLoaded(Vesk& v) {
     aq.Command1.caption = "&START";
     aq.Text4[0].text = "Load Sample then press <spacebar>";
     aq.hide();
+}
+
+void TellSampleLinesLeftOut(Vesk& v, const std::string& path,
+                            const std::vector<std::string>& lines) {
+    size_t first = 0, last = 0, count = 0;
+    for (size_t i = kFirstLineLeftOut; i < lines.size(); ++i) {
+        if (Trim(lines[i]).empty()) continue;
+        if (count++ == 0) first = i + 1;
+        last = i + 1;
+    }
+    if (count == 0) return;
+    v.MsgBox(path + " has more sample lines than a station holds (" +
+                 NumText(static_cast<double>(kFirstLineLeftOut - 3)) +
+                 " lines after line 3): " + NumText(static_cast<double>(count)) +
+                 " sample line(s), lines " + NumText(static_cast<double>(first)) + " to " +
+                 NumText(static_cast<double>(last)) + " of the file, are left out.",
+             Buttons::OK, "Base File Too Long");
 }
 
 void ShowStoredDrawTime(Vesk& v) {
@@ -118,7 +137,8 @@ void LoadStation(Vesk& v, std::string& path) {
     v.frmStaRun.Text2[7].text = s.saltCase;
 
     int row = 2;
-    // Lines past the table's last row are not read.
+    // Lines past the table's last row are not read; the analyst is told which.
+    TellSampleLinesLeftOut(v, path, *lines);
     for (size_t i = 3; i < lines->size() && row <= kLastBaseRow; ++i, ++row) {
         if (Trim((*lines)[i]).empty()) continue;
         int column = 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/date_time.h"
 
@@ -10,6 +11,10 @@ struct Vesk;
 
 // Reads a whole salt base file into baseData and names the run's files after it.
 void LoadStation(Vesk& v, std::string& path);
+// Tells the analyst which sample lines of a base file (its lines as read) lie beyond what
+// a station holds; nothing when none do.
+void TellSampleLinesLeftOut(Vesk& v, const std::string& path,
+                            const std::vector<std::string>& lines);
 // Fills RunTime and HrsAclim of the station run form; the hours as "#0.00".
 std::string ElapsedTime(Vesk& v, const DateTime& drawTime);
 // The acquisition window back at rest when no station could be loaded.

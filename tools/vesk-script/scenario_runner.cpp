@@ -110,7 +110,14 @@ ScenarioRunner::~ScenarioRunner() {
 }
 
 void ScenarioRunner::say(const std::string& text) {
-    out_ << text << "\n";
+    out_ << masked(text) << "\n";
+}
+
+// The drives' host folder changes from run to run; transcripts name it <root>.
+std::string ScenarioRunner::masked(std::string text) const {
+    for (size_t at = text.find(root_); at != std::string::npos; at = text.find(root_, at))
+        text.replace(at, root_.size(), "<root>");
+    return text;
 }
 
 void ScenarioRunner::fail(const std::string& message) {
@@ -210,10 +217,11 @@ int ScenarioRunner::run(const std::vector<std::string>& lines,
             if (w[0][0] == '|') fail("a \"|\" line belongs under file, text or expect file");
             // What print shows names itself, and an expectation that holds says nothing.
             if (w[0] != "print" && w[0] != "expect") say("> " + line);
-            // The files it left can still be looked at.
-            const bool looksAtFile = (w[0] == "print" || w[0] == "expect") &&
-                                     (w[1] == "file" || (w.size() > 2 && w[2] == "file"));
-            if (ended && !looksAtFile) fail("the program has ended");
+            // What the ended program left on its drives can still be looked at, and the
+            // program started again.
+            if (ended && w[0] != "print" && w[0] != "expect" && w[0] != "restart")
+                fail("the program has ended");
+            if (w[0] == "restart") ended = platform_->ended = false;
             step(line, w);
             windowChanges();
             if (platform_->ended && !ended) {
@@ -316,6 +324,8 @@ void ScenarioRunner::step(const std::string& line, const Words& w) {
         need(1);
         if (w[1] == "nothing" && w.size() == 2)
             platform_->fakeDialogs.queueFile(std::nullopt);
+        else if (w[1] == "posix" && w.size() > 2)
+            platform_->fakeDialogs.queueFile(hostPath(RestAfter(line, 2, error)));
         else
             platform_->fakeDialogs.queueFile(RestAfter(line, 1, error));
     } else if (verb == "click" || verb == "dblclick") {
@@ -752,8 +762,8 @@ void ScenarioRunner::doPrint(const std::string& line, const Words& w, bool expec
     std::string error;
     const std::string wanted = RestAfter(line, static_cast<int>(used), error);
     if (!error.empty()) fail(error);
-    if (actual != wanted)
-        fail("expected " + label + " " + Quoted(wanted) + ", got " + Quoted(actual));
+    if (masked(actual) != wanted)
+        fail("expected " + label + " " + Quoted(wanted) + ", got " + Quoted(masked(actual)));
 }
 
 }  // namespace vesk::script

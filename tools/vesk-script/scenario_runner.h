@@ -39,6 +39,7 @@ private:
     std::vector<std::string> block();  // the "| " lines that follow the current one
     void fail(const std::string& message);
     void say(const std::string& text);
+    std::string masked(std::string text) const;
     void windowChanges();
 
     Vesk& program();
