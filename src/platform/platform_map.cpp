@@ -100,7 +100,12 @@ std::vector<std::string> Components(std::string_view path) {
     while (i < path.size()) {
         const auto end = path.find_first_of("\\/", i);
         const auto stop = end == std::string_view::npos ? path.size() : end;
-        const std::string_view part = path.substr(i, stop - i);
+        std::string_view part = path.substr(i, stop - i);
+#ifdef _WIN32
+        // Windows drops a name's trailing dots and blanks; other programs open it so.
+        const auto last = part.find_last_not_of(". ");
+        if (part != "." && part != "..") part = part.substr(0, last + 1);
+#endif
         if (part == "..") {
             if (!parts.empty()) parts.pop_back();
         } else if (!part.empty() && part != ".") {
