@@ -10,7 +10,7 @@ wine=$2
 shift 2
 # The Wine server outlives the test and saves the prefix: it must not start under the limit.
 wineserver=$(dirname "$(command -v "$wine")")/wineserver
-if [[ -x $wineserver ]]; then "$wineserver" -p10 2>/dev/null || true; fi
+if [[ -x $wineserver ]]; then "$wineserver" -p10 >/dev/null 2>&1 || true; fi
 export VESK_FILE_LIMIT_BYTES=$((limit * 1024))
 ulimit -f "$limit"
 trap '' XFSZ
