@@ -21,3 +21,6 @@ find_program(VESK_WINE NAMES wine wine64)
 if(VESK_WINE)
   set(CMAKE_CROSSCOMPILING_EMULATOR ${VESK_WINE})
 endif()
+# Test programs are listed when the tests run, under Wine in the tests' own prefix, not while
+# building.
+set(CMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE PRE_TEST)

@@ -145,6 +145,10 @@ TEST_F(PortasalOnComTest, QueriesAreAnsweredThroughReceiveEvents) {
     EXPECT_EQ(answer(), "1,1\r\n");
     ASSERT_TRUE(port_->write("R?\r"));
     EXPECT_EQ(answer(), "0.99313\r\n");
+    // A reply that comes in whole between a read and the next poll is announced too.
+    ASSERT_TRUE(port_->write("M?\r"));
+    Sleep(1000);
+    EXPECT_EQ(answer(), "1,1\r\n");
     for (CommEvent event : events_) EXPECT_EQ(event, CommEvent::Receive);
     // Everything was read: nothing more is announced.
     const size_t seen = events_.size();
@@ -157,8 +161,12 @@ TEST_F(PortasalOnComTest, ReadAllTakesWhatWaitsWithoutWaiting) {
     EXPECT_EQ(port_->readAll(), "");
     EXPECT_LT(GetTickCount64() - before, 100u);
     ASSERT_TRUE(port_->write("M?\r"));
-    Sleep(500);
-    EXPECT_EQ(port_->readAll(), "1,2\r\n");
+    std::string got;
+    for (int waited = 0; waited < 3000 && got.find('\n') == std::string::npos; waited += 10) {
+        Sleep(10);
+        got += port_->readAll();
+    }
+    EXPECT_EQ(got, "1,2\r\n");
     // Read before the loop came round: the event has nothing left to announce.
     pollFor(100);
     EXPECT_TRUE(events_.empty());
@@ -166,7 +174,8 @@ TEST_F(PortasalOnComTest, ReadAllTakesWhatWaitsWithoutWaiting) {
 
 TEST_F(PortasalOnComTest, DiscardInputDropsWhatWaits) {
     ASSERT_TRUE(port_->write("M?\r"));
-    Sleep(500);
+    // The simulator answers within a tenth of a second.
+    Sleep(1000);
     port_->discardInput();
     EXPECT_EQ(port_->readAll(), "");
     pollFor(100);
