@@ -21,8 +21,11 @@ void QtPlatform::endProgram() {
     if (ended_) return;
     ended_ = true;
     // Queued, so the handler that asked finishes first, as it did under the old runtime.
+    // An exit, not a quit: a quit first asks every window to close, and the acquisition
+    // window, which has no close box, refuses.
     if (QCoreApplication* app = QCoreApplication::instance()) {
-        QMetaObject::invokeMethod(app, &QCoreApplication::quit, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            app, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
     }
 }
 
