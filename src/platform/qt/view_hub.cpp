@@ -1,6 +1,7 @@
 #include "platform/qt/view_hub.h"
 
 #include <QAbstractEventDispatcher>
+#include <QApplication>
 #include <map>
 
 #include "core/vesk.h"
@@ -23,6 +24,7 @@ ViewHub::ViewHub(Vesk& v) : v_(v) {
         auto view = std::make_unique<WindowView>(
             *window, [this] { refresh(); }, layout);
         view->onCloseRequest = [this, window] { closeFromTitleBar(*window); };
+        view->opener = [this](const WindowView& opened) { return openerOf(opened); };
         views_.push_back(std::move(view));
     }
 
@@ -51,6 +53,23 @@ void ViewHub::refresh() {
         if (!again_) break;
     }
     refreshing_ = false;
+}
+
+// The active window of the program opened the new one; else the one on screen, or the one
+// that was last, for a window that takes another's place.
+WindowView::Opener ViewHub::openerOf(const WindowView& opened) const {
+    QWidget* active = QApplication::activeWindow();
+    const WindowView* from = nullptr;
+    for (const auto& view : views_) {
+        if (view.get() == &opened || !view->topLevel()->isVisible()) continue;
+        if (view->topLevel() == active) from = view.get();
+        if (!from) from = view.get();
+    }
+    if (from) return {from->lastFrame(), from->lastMargins(), from->topLevel()};
+    for (const auto& view : views_)
+        if (view.get() != &opened && view->lastFrame().isValid())
+            return {view->lastFrame(), view->lastMargins(), nullptr};
+    return {};
 }
 
 WindowView* ViewHub::view(const Window& window) const {

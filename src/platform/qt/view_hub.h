@@ -31,6 +31,7 @@ public:
 
 private:
     void closeFromTitleBar(Window& window);
+    WindowView::Opener openerOf(const WindowView& opened) const;
 
     Vesk& v_;
     std::vector<std::unique_ptr<WindowView>> views_;

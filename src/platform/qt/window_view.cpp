@@ -4,11 +4,14 @@
 #include <QApplication>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QScreen>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <algorithm>
 #include <type_traits>
 #include <variant>
@@ -263,18 +266,78 @@ void WindowView::refresh() {
     for (auto& b : bindings_) b->refresh();
     refreshFocus();
     applying_ = false;
+    settlePlace();
     if (window_.visible && hidden) {
         if (!everShown_) {
             everShown_ = true;
             fitFallback();
             top_->resize(top_->sizeHint().expandedTo(top_->size()));
         }
+        placeOnOpener();
         top_->show();
         top_->raise();
         top_->activateWindow();
     } else if (!window_.visible && !hidden) {
+        // Hidden, a window comes back where it was; unloaded, it opens afresh.
+        keptFrame_ = window_.loaded ? top_->frameGeometry() : QRect();
+        keptMargins_ = Margins(top_);
         top_->hide();
     }
+}
+
+QRect WindowView::lastFrame() const {
+    return top_->isVisible() ? top_->frameGeometry() : keptFrame_;
+}
+
+QMargins WindowView::Margins(const QWidget* top) {
+    const QRect frame = top->frameGeometry(), inner = top->geometry();
+    return {inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+            frame.bottom() - inner.bottom()};
+}
+
+// A window opens wholly on screen, centred on the window that opened it, and in front of
+// it: the toolkit would leave the place to the window manager, which may put it anywhere.
+void WindowView::placeOnOpener() {
+    if (keptFrame_.isValid()) {
+        top_->move(keptFrame_.topLeft());
+        return;
+    }
+    const Opener from = opener ? opener(*this) : Opener{};
+    QScreen* screen = from.widget ? from.widget->screen() : top_->screen();
+    if (!screen) screen = QGuiApplication::primaryScreen();
+    if (!screen) return;
+    centre_ = from.frame.isValid() ? from.frame.center() : screen->availableGeometry().center();
+    // The frame the window manager adds is not known before the window is mapped; it is the
+    // opener's, as every window here has the same decorations, or it is put right once known.
+    moveFrameTo(from.margins);
+    unsure_ = from.margins.isNull();
+    // Transient for its opener, a window stays in front of it.
+    if (from.widget && from.widget->isVisible()) {
+        top_->winId();
+        if (QWindow* handle = top_->windowHandle())
+            handle->setTransientParent(from.widget->windowHandle());
+    }
+}
+
+// The frame, of these margins, centred on centre_ and wholly on its screen.
+void WindowView::moveFrameTo(const QMargins& margins) {
+    QScreen* screen = QGuiApplication::screenAt(centre_);
+    if (!screen) screen = QGuiApplication::primaryScreen();
+    const QRect area = screen->availableGeometry();
+    QRect frame(QPoint(), top_->size().grownBy(margins));
+    frame.moveCenter(centre_);
+    frame.moveLeft(std::max(area.left(), std::min(frame.left(), area.right() + 1 - frame.width())));
+    frame.moveTop(std::max(area.top(), std::min(frame.top(), area.bottom() + 1 - frame.height())));
+    top_->move(frame.topLeft());
+}
+
+// Once the window manager has framed a window placed without knowing the frame.
+void WindowView::settlePlace() {
+    if (!unsure_ || !top_->isVisible()) return;
+    const QRect frame = top_->frameGeometry(), inner = top_->geometry();
+    if (frame == inner) return;
+    unsure_ = false;
+    moveFrameTo(Margins(top_));
 }
 
 void WindowView::refreshFocus() {

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QHash>
+#include <QMargins>
 #include <QObject>
 #include <QRect>
 #include <QSize>
+#include <QWidget>
 #include <functional>
 #include <memory>
 #include <set>
@@ -14,7 +16,6 @@
 
 class QAction;
 class QGridLayout;
-class QWidget;
 
 namespace vesk {
 
@@ -63,6 +64,21 @@ public:
     // A close from the title bar; the window stays as it is when none is set.
     std::function<void()> onCloseRequest;
 
+    // The window that opens another: its frame on screen (or the last it had), the margins
+    // of that frame, and its widget while it is on screen.
+    struct Opener {
+        QRect frame;
+        QMargins margins;
+        QWidget* widget = nullptr;
+    };
+    // Asked when the window opens; without one, it opens in the middle of the screen.
+    std::function<Opener(const WindowView&)> opener;
+    // Where the window last showed its frame while loaded, for its next opener.
+    QRect lastFrame() const;
+    QMargins lastMargins() const { return top_->isVisible() ? Margins(top_) : keptMargins_; }
+    // What the window manager's frame adds around a window.
+    static QMargins Margins(const QWidget* top);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -74,6 +90,9 @@ private:
     bool inWindow(const QObject* o) const;
     void focusChanged(QWidget* now);
     void refreshFocus();
+    void placeOnOpener();
+    void moveFrameTo(const QMargins& margins);
+    void settlePlace();
 
     Window& window_;
     std::function<void()> afterEvent_;
@@ -90,6 +109,10 @@ private:
     bool captionShown_ = false;
     bool applying_ = false;
     bool everShown_ = false;
+    QRect keptFrame_;  // where a hidden window comes back
+    QMargins keptMargins_;
+    QPoint centre_;                // where the window opened
+    bool unsure_ = false;          // placed before its frame was known
     QWidget* fallback_ = nullptr;  // a form below placed controls, sized when first shown
     int fallbackTop_ = 0;
 };
