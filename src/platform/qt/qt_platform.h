@@ -20,6 +20,7 @@ public:
 
     FileSystem& fileSystem() override { return fs_; }
     Clock& clock() override { return clock_; }
+    QtClock& qtClock() { return clock_; }
     Dialogs& dialogs() override { return dialogs_; }
     Printer& printer() override { return printer_; }
     std::unique_ptr<SerialPort> createSerialPort() override;

@@ -6,6 +6,7 @@
 
 #include "core/vesk.h"
 #include "platform/qt/layouts.h"
+#include "platform/qt/qt_clock.h"
 
 namespace vesk {
 
@@ -17,6 +18,8 @@ ViewHub::ViewHub(Vesk& v) : v_(v) {
         {&v.frmAirTemp, LayOutFrmAirTemp},       {&v.frmEditCfg, LayOutFrmEditCfg},
         {&v.frmStaRun, LayOutFrmStaRun},         {&v.frmCreateBase, LayOutFrmCreateBase},
     };
+    // On the real clock, the analyst's events wait out the program's sleeps.
+    auto* clock = dynamic_cast<QtClock*>(&v.platform.clock());
     // A window without a layout of its own is a plain form.
     for (Window* window : v.windows()) {
         const auto found = layouts.find(window);
@@ -25,6 +28,7 @@ ViewHub::ViewHub(Vesk& v) : v_(v) {
             *window, [this] { refresh(); }, layout);
         view->onCloseRequest = [this, window] { closeFromTitleBar(*window); };
         view->opener = [this](const WindowView& opened) { return openerOf(opened); };
+        if (clock) view->gate = &clock->gate();
         views_.push_back(std::move(view));
     }
 

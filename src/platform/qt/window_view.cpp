@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QPointer>
 #include <QScreen>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -351,6 +352,12 @@ void WindowView::refreshFocus() {
 void WindowView::raiseEvent(const std::function<void()>& event) {
     // What refresh writes into the widgets comes back as their signals: not the analyst's.
     if (applying_) return;
+    if (gate && gate->waiting()) {
+        gate->run([view = QPointer<WindowView>(this), event] {
+            if (view) view->raiseEvent(event);
+        });
+        return;
+    }
     event();
     if (afterEvent_) afterEvent_();
 }

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/qt/handler_gate.h"
 #include "platform/window.h"
 
 class QAction;
@@ -71,6 +72,9 @@ public:
         QMargins margins;
         QWidget* widget = nullptr;
     };
+    // Where the analyst's events wait while the program sleeps; none, they run at once.
+    HandlerGate* gate = nullptr;
+
     // Asked when the window opens; without one, it opens in the middle of the screen.
     std::function<Opener(const WindowView&)> opener;
     // Where the window last showed its frame while loaded, for its next opener.

@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <functional>
+#include <iostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -152,6 +153,115 @@ TEST_F(DesktopTest, AWindowOpensOnTheWindowThatOpenedIt) {
     hub->refresh();
     ASSERT_TRUE(framed(v->frmEditCfg));
     ExpectPlaced(v->frmEditCfg, v->frmStaRun);
+}
+
+// Does what a window manager does to learn that a window is alive: sends it _NET_WM_PING
+// every `every` ms and notes how long each answer takes, on a connection of its own.
+class Pinger {
+public:
+    Pinger(uint32_t window, int every) : window_(window), every_(every) {
+        thread_ = std::thread([this] { run(); });
+    }
+    ~Pinger() { stop(); }
+
+    void stop() {
+        done_ = true;
+        if (thread_.joinable()) thread_.join();
+    }
+
+    std::vector<double> answers;   // ms from ping to answer
+    double longestUnanswered = 0;  // ms, of a ping still without answer at the end
+    int sent = 0;
+
+private:
+    void run() {
+        XDisplay x;
+        xcb_connection_t* c = x.connection();
+        // Toolkits answer to the root window for those that watch its structure.
+        const uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+        xcb_change_window_attributes(c, x.root(), XCB_CW_EVENT_MASK, &mask);
+        const xcb_atom_t protocols = x.atom("WM_PROTOCOLS"), ping = x.atom("_NET_WM_PING");
+        using Clock = std::chrono::steady_clock;
+        std::vector<Clock::time_point> sentAt;
+        std::vector<bool> answered;
+        auto next = Clock::now();
+        while (!done_) {
+            if (Clock::now() >= next) {
+                xcb_client_message_event_t e{};
+                e.response_type = XCB_CLIENT_MESSAGE;
+                e.format = 32;
+                e.window = window_;
+                e.type = protocols;
+                e.data.data32[0] = ping;
+                e.data.data32[1] = static_cast<uint32_t>(sentAt.size() + 1);  // its timestamp
+                e.data.data32[2] = window_;
+                xcb_send_event(c, 0, window_, XCB_EVENT_MASK_NO_EVENT,
+                               reinterpret_cast<const char*>(&e));
+                xcb_flush(c);
+                sentAt.push_back(Clock::now());
+                answered.push_back(false);
+                next += std::chrono::milliseconds(every_);
+            }
+            while (xcb_generic_event_t* event = xcb_poll_for_event(c)) {
+                if ((event->response_type & 0x7f) == XCB_CLIENT_MESSAGE) {
+                    const auto* m = reinterpret_cast<xcb_client_message_event_t*>(event);
+                    const uint32_t n = m->data.data32[1];
+                    if (m->type == protocols && m->data.data32[0] == ping &&
+                        m->data.data32[2] == window_ && n >= 1 && n <= sentAt.size() &&
+                        !answered[n - 1]) {
+                        answered[n - 1] = true;
+                        answers.push_back(
+                            std::chrono::duration<double, std::milli>(Clock::now() - sentAt[n - 1])
+                                .count());
+                    }
+                }
+                free(event);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        for (size_t i = 0; i < sentAt.size(); ++i)
+            if (!answered[i])
+                longestUnanswered = std::max(
+                    longestUnanswered,
+                    std::chrono::duration<double, std::milli>(Clock::now() - sentAt[i]).count());
+        sent = static_cast<int>(sentAt.size());
+    }
+
+    uint32_t window_;
+    int every_;
+    std::atomic<bool> done_{false};
+    std::thread thread_;
+};
+
+// The longest the program blocks: a bath temperature that does not come, ten tries of a
+// second each before the analyst is asked. The window answers the window manager all along.
+TEST_F(DesktopTest, TheWindowAnswersTheWindowManagerThroughTheLongestWait) {
+    QWidget* t = top(v->frmVeskAquire);
+    bool done = false;
+    qint64 waited = 0;
+    QTimer::singleShot(0, [&] {
+        QElapsedTimer elapsed;
+        elapsed.start();
+        std::string temperature;
+        v->frmVeskAquire.Command1.caption = "BATH_T";
+        ReadBathTemperature(*v, temperature);  // Cancel, the escape button, at the question
+        waited = elapsed.elapsed();
+        done = true;
+    });
+    Pinger pinger(static_cast<uint32_t>(t->winId()), 250);
+    ASSERT_TRUE(RunUntil([&] { return done; }, 30000));
+    pinger.stop();
+    ASSERT_EQ(boxes.titles(), std::vector<std::string>{"No bath temperature"});
+    EXPECT_GE(waited, 9900);
+    ASSERT_GE(pinger.sent, 30);
+    const double longest = pinger.answers.empty()
+                               ? 0
+                               : *std::max_element(pinger.answers.begin(), pinger.answers.end());
+    std::cout << "pings during a " << waited << " ms wait: " << pinger.sent << " sent, "
+              << pinger.answers.size() << " answered, longest answer " << longest << " ms\n";
+    EXPECT_EQ(static_cast<int>(pinger.answers.size()), pinger.sent)
+        << "a ping went " << pinger.longestUnanswered << " ms without answer";
+    EXPECT_LT(longest, 500);
 }
 
 // The program itself, as the analyst starts it: Alt+F4 on its window does nothing, its Quit
