@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <QStyle>
 
 #include "platform/qt/control_binding.h"
 #include "platform/qt/window_view.h"
@@ -13,6 +14,14 @@
 namespace vesk {
 
 namespace {
+
+// What a caption shows: "&Ok" is "Ok" with a mnemonic, "&&" a plain "&".
+QString ShownText(QString text) {
+    text.replace(QLatin1String("&&"), QLatin1String("\x01"));
+    text.remove(QLatin1Char('&'));
+    text.replace(QLatin1Char('\x01'), QLatin1Char('&'));
+    return text;
+}
 
 // A click on the control `name` of the view's window, as an event of the analyst.
 void ClickOn(WindowView& view, const std::string& name) {
@@ -26,19 +35,41 @@ struct ButtonBinding : ControlBinding {
     }
 
     void refresh() override {
+        // The layout's font is the one a caption gets when it fits.
+        if (designed <= 0) designed = w->font().pointSizeF();
         // The toolkit reads "&" as the mnemonic, as the caption means it.
-        if (shown.differs(m, &Button::caption)) w->setText(Latin1(m.caption));
+        const bool caption = shown.differs(m, &Button::caption);
+        if (caption) w->setText(Latin1(m.caption));
         if (shown.differs(m, &Button::tip)) w->setToolTip(Latin1(m.tip));
         if (shown.differs(m, &Button::enabled)) w->setEnabled(m.enabled);
         if (shown.differs(m, &Button::isDefault)) w->setDefault(m.isDefault);
-        if (shown.differs(m, &Button::bold)) SetBold(w, m.bold);
+        const bool bold = shown.differs(m, &Button::bold);
+        if (bold) SetBold(w, m.bold);
+        if (caption || bold) fit();
         if (shown.differs(m, &Button::visible)) w->setVisible(m.visible);
         shown.settle(m);
     }
 
+    // A caption longer than its button, as the run state on START can be, is written smaller
+    // rather than cut.
+    void fit() {
+        const QStyle* style = w->style();
+        const int room = w->width() - 2 * (style->pixelMetric(QStyle::PM_ButtonMargin) +
+                                           style->pixelMetric(QStyle::PM_DefaultFrameWidth));
+        const QString text = ShownText(w->text());
+        QFont f = w->font();
+        f.setPointSizeF(designed);
+        while (f.pointSizeF() > kSmallest && QFontMetrics(f).horizontalAdvance(text) > room)
+            f.setPointSizeF(f.pointSizeF() - 0.5);
+        if (f != w->font()) w->setFont(f);
+    }
+
+    static constexpr qreal kSmallest = 7;
+
     Button& m;
     QPushButton* w;
     Shown<Button> shown;
+    qreal designed = 0;
 };
 
 struct CheckBinding : ControlBinding {
