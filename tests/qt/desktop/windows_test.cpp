@@ -259,8 +259,9 @@ TEST_F(DesktopTest, TheWindowAnswersTheWindowManagerThroughTheLongestWait) {
                                : *std::max_element(pinger.answers.begin(), pinger.answers.end());
     std::cout << "pings during a " << waited << " ms wait: " << pinger.sent << " sent, "
               << pinger.answers.size() << " answered, longest answer " << longest << " ms\n";
-    EXPECT_EQ(static_cast<int>(pinger.answers.size()), pinger.sent)
-        << "a ping went " << pinger.longestUnanswered << " ms without answer";
+    // The last pings may still be on their way when the wait ends; none may be old.
+    EXPECT_GE(pinger.answers.size() + 2, static_cast<size_t>(pinger.sent));
+    EXPECT_LT(pinger.longestUnanswered, 500) << "a ping went without answer";
     EXPECT_LT(longest, 500);
 }
 
