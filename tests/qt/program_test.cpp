@@ -5,12 +5,17 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPrinterInfo>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <functional>
@@ -109,6 +114,44 @@ TEST_F(ProgramTest, TheEndOfTheSaveEndsTheProgram) {
     EXPECT_EQ(RunProgram(8000), 0) << "the program went on after the save";
     ASSERT_FALSE(boxes.titles().empty());
     EXPECT_EQ(boxes.titles().back(), "Quit Data Acquisition...");
+}
+
+// Saved with no printer in reach: the warning as ever, the pages kept as a PDF beside the
+// report, and the analyst told where the files are.
+TEST_F(ProgramTest, WithoutAPrinterTheReportIsKeptAsAPdfAndTheAnalystToldWhere) {
+    if (!QPrinterInfo::defaultPrinter().isNull() || qEnvironmentVariableIsSet("VESK_PRINT_PDF"))
+        GTEST_SKIP() << "a printer is in reach here";
+    ASSERT_TRUE(QDir(root.path()).mkpath(QStringLiteral("C/Runs")));
+    v->state.saltBasePath = "C:\\Runs\\";
+    v->state.baseFileName = "C:\\Runs\\salt001";
+    v->state.prnFile = "C:\\Runs\\salt001.prn";
+    v->frmVeskAquire.Check2[0].checked = true;  // Print Hardcopy
+    v->frmVeskAquire.Check2[1].checked = false;
+    boxes.answer("Do you want save-print the data log? Y/N", QMessageBox::Yes);
+    QTimer::singleShot(0, [this] {
+        QKeyEvent f10(QEvent::KeyPress, Qt::Key_F10, Qt::NoModifier);
+        QCoreApplication::sendEvent(top(v->frmVeskAquire), &f10);
+    });
+    EXPECT_EQ(RunProgram(1500), kStillRunning);
+    EXPECT_EQ(boxes.prompts(),
+              (std::vector<std::string>{
+                  "Do you want save-print the data log? Y/N",
+                  "Unable to access the printer...print the .prn file when connection is "
+                  "repaired."}));
+    const QString runs = root.filePath(QStringLiteral("C/Runs"));
+    ASSERT_TRUE(QFile::exists(runs + "/salt001.prn"))
+        << QDir(runs).entryList().join(' ').toStdString();
+    QFile pdf(runs + "/salt001.pdf");
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly)) << "no PDF beside the report";
+    EXPECT_TRUE(pdf.read(5) == "%PDF-");
+    EXPECT_GT(pdf.size(), 1000);
+    auto* main = qobject_cast<QMainWindow*>(top(v->frmVeskAquire));
+    ASSERT_NE(main, nullptr);
+    const QString note = main->statusBar()->currentMessage();
+    EXPECT_TRUE(note.contains(QDir::toNativeSeparators(runs))) << note.toStdString();
+    EXPECT_TRUE(note.contains(QStringLiteral("salt001.prn"))) << note.toStdString();
+    EXPECT_TRUE(note.contains(QStringLiteral("salt001.htm"))) << note.toStdString();
+    EXPECT_TRUE(note.contains(QStringLiteral("salt001.pdf"))) << note.toStdString();
 }
 
 }  // namespace

@@ -2,11 +2,14 @@
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QMainWindow>
+#include <QStatusBar>
 #include <map>
 
 #include "core/vesk.h"
 #include "platform/qt/layouts.h"
 #include "platform/qt/qt_clock.h"
+#include "platform/qt/qt_platform.h"
 
 namespace vesk {
 
@@ -32,6 +35,11 @@ ViewHub::ViewHub(Vesk& v) : v_(v) {
         views_.push_back(std::move(view));
     }
 
+    if (auto* qt = dynamic_cast<QtPlatform*>(&v.platform)) {
+        reports_ = &qt->reports();
+        reports_->onReport = [this](const std::string& note) { tell(note); };
+    }
+
     QObject::connect(&heartbeat_, &QTimer::timeout, [this] { refresh(); });
     heartbeat_.start(kHeartbeatMs);
     // Right after the events of a pass have run, before the program waits for more.
@@ -40,7 +48,17 @@ ViewHub::ViewHub(Vesk& v) : v_(v) {
                          [this] { refresh(); });
 }
 
-ViewHub::~ViewHub() = default;
+ViewHub::~ViewHub() {
+    if (reports_) reports_->onReport = nullptr;
+}
+
+// Where the report's files went, on the acquisition window's status bar, over the keys'
+// panels for a while.
+void ViewHub::tell(const std::string& note) {
+    WindowView* acquisition = view(v_.frmVeskAquire);
+    auto* main = acquisition ? qobject_cast<QMainWindow*>(acquisition->topLevel()) : nullptr;
+    if (main) main->statusBar()->showMessage(QString::fromLatin1(note.c_str()), kNoteMs);
+}
 
 void ViewHub::refresh() {
     // An event raised while the views are being written (a focus that moved as a window

@@ -9,6 +9,7 @@
 namespace vesk {
 
 struct Vesk;
+class ReportKeeper;
 
 // The views of all the program's windows. Whatever changed a model, refresh() brings every
 // view up to date and shows or hides the windows as their models say.
@@ -28,9 +29,12 @@ public:
     // Timer ticks and serial data change the models without any view knowing, and so may a
     // handler that lets events run while it waits: a light refresh this often catches them.
     static constexpr int kHeartbeatMs = 50;
+    // How long a note for the analyst stays on the status bar.
+    static constexpr int kNoteMs = 120000;
 
 private:
     void closeFromTitleBar(Window& window);
+    void tell(const std::string& note);
     WindowView::Opener openerOf(const WindowView& opened) const;
 
     Vesk& v_;
@@ -38,6 +42,7 @@ private:
     QTimer heartbeat_;
     bool refreshing_ = false;
     bool again_ = false;
+    ReportKeeper* reports_ = nullptr;
 };
 
 }  // namespace vesk
