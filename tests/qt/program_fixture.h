@@ -34,6 +34,8 @@ public:
         poll_.start(20);
     }
 
+    void stop() { poll_.stop(); }
+
     void answer(const std::string& prompt, QMessageBox::StandardButton button) {
         answers_[prompt] = button;
     }

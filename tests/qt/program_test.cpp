@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
@@ -114,6 +115,36 @@ TEST_F(ProgramTest, TheEndOfTheSaveEndsTheProgram) {
     EXPECT_EQ(RunProgram(8000), 0) << "the program went on after the save";
     ASSERT_FALSE(boxes.titles().empty());
     EXPECT_EQ(boxes.titles().back(), "Quit Data Acquisition...");
+}
+
+// Only the window on screen has widgets after the start; the others are made as they open.
+TEST_F(ProgramTest, TheStartMakesTheWidgetsOfTheShownWindowOnly) {
+    for (const auto& view : hub->views())
+        EXPECT_EQ(view->builtTopLevel() != nullptr, &view->window() == &v->frmVeskAquire)
+            << view->window().name();
+    v->frmComment.show();
+    hub->refresh();
+    ASSERT_NE(hub->view(v->frmComment)->builtTopLevel(), nullptr);
+    EXPECT_TRUE(hub->view(v->frmComment)->builtTopLevel()->isVisible());
+    EXPECT_EQ(hub->view(v->frmEditCfg)->builtTopLevel(), nullptr);
+}
+
+// Nothing happening, nothing wakes the program: the views are brought up to date after the
+// events that change them, not on a beat.
+TEST_F(ProgramTest, AnIdleProgramIsNotWokenUp) {
+    RunProgram(200);  // the start settles
+    boxes.stop();     // its own look every 20 ms would wake the loop
+    auto* dispatcher = QAbstractEventDispatcher::instance();
+    ASSERT_NE(dispatcher, nullptr);
+    int wakes = 0;
+    const auto counting =
+        QObject::connect(dispatcher, &QAbstractEventDispatcher::awake, [&] { ++wakes; });
+    EXPECT_EQ(RunProgram(2000), kStillRunning);
+    QObject::disconnect(counting);
+    // The end of the run itself and a text cursor's blink are all that may wake it (about
+    // ten times); a beat of 50 ms would be forty more.
+    EXPECT_LE(wakes, 20) << "woken " << wakes << " times in 2 s";
+    RecordProperty("idle_wakes_in_2s", wakes);
 }
 
 // Saved with no printer in reach: the warning as ever, the pages kept as a PDF beside the

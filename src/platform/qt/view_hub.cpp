@@ -40,11 +40,11 @@ ViewHub::ViewHub(Vesk& v) : v_(v) {
         reports_->onReport = [this](const std::string& note) { tell(note); };
     }
 
-    QObject::connect(&heartbeat_, &QTimer::timeout, [this] { refresh(); });
-    heartbeat_.start(kHeartbeatMs);
-    // Right after the events of a pass have run, before the program waits for more.
+    // Right after the events of a pass have run, before the program waits for more: timer
+    // ticks and serial data change the models without any view knowing, and so may a
+    // handler that lets events run while it waits. Nothing happening, nothing is refreshed.
     if (auto* dispatcher = QAbstractEventDispatcher::instance())
-        QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, &heartbeat_,
+        QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, &context_,
                          [this] { refresh(); });
 }
 
@@ -83,11 +83,11 @@ WindowView::Opener ViewHub::openerOf(const WindowView& opened) const {
     QWidget* active = QApplication::activeWindow();
     const WindowView* from = nullptr;
     for (const auto& view : views_) {
-        if (view.get() == &opened || !view->topLevel()->isVisible()) continue;
-        if (view->topLevel() == active) from = view.get();
+        if (view.get() == &opened || !view->onScreen()) continue;
+        if (view->builtTopLevel() == active) from = view.get();
         if (!from) from = view.get();
     }
-    if (from) return {from->lastFrame(), from->lastMargins(), from->topLevel()};
+    if (from) return {from->lastFrame(), from->lastMargins(), from->builtTopLevel()};
     for (const auto& view : views_)
         if (view.get() != &opened && view->lastFrame().isValid())
             return {view->lastFrame(), view->lastMargins(), nullptr};

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QTimer>
+#include <QObject>
 #include <memory>
 #include <vector>
 
@@ -26,9 +26,6 @@ public:
     WindowView* view(const Window& window) const;
     const std::vector<std::unique_ptr<WindowView>>& views() const { return views_; }
 
-    // Timer ticks and serial data change the models without any view knowing, and so may a
-    // handler that lets events run while it waits: a light refresh this often catches them.
-    static constexpr int kHeartbeatMs = 50;
     // How long a note for the analyst stays on the status bar.
     static constexpr int kNoteMs = 120000;
 
@@ -39,7 +36,7 @@ private:
 
     Vesk& v_;
     std::vector<std::unique_ptr<WindowView>> views_;
-    QTimer heartbeat_;
+    QObject context_;  // of the refresh before each wait
     bool refreshing_ = false;
     bool again_ = false;
     ReportKeeper* reports_ = nullptr;

@@ -40,14 +40,24 @@ public:
 
 }  // namespace
 
-WindowView::WindowView(Window& window, std::function<void()> afterEvent, const Layout& layout)
-    : window_(window), afterEvent_(std::move(afterEvent)) {
+WindowView::WindowView(Window& window, std::function<void()> afterEvent, Layout layout)
+    : window_(window), afterEvent_(std::move(afterEvent)), layout_(std::move(layout)) {}
+
+// The widgets are made when the window first shows (or someone asks for them): most of the
+// program's windows are never shown in a run, and the start need not wait for them.
+void WindowView::ensureBuilt() {
+    if (top_) return;
     build();
-    if (layout) layout(*this);
+    if (layout_) layout_(*this);
     buildFallback();
     qApp->installEventFilter(this);
     connect(qApp, &QApplication::focusChanged, this,
             [this](QWidget*, QWidget* now) { focusChanged(now); });
+}
+
+QWidget* WindowView::topLevel() {
+    ensureBuilt();
+    return top_;
 }
 
 WindowView::~WindowView() {
@@ -211,11 +221,13 @@ void WindowView::fitFallback() {
     top_->resize(top_->sizeHint().expandedTo(top_->size()));
 }
 
-QWidget* WindowView::widget(const std::string& control) const {
+QWidget* WindowView::widget(const std::string& control) {
+    ensureBuilt();
     return qobject_cast<QWidget*>(objects_.value(QString::fromStdString(control)));
 }
 
-QAction* WindowView::action(const std::string& control) const {
+QAction* WindowView::action(const std::string& control) {
+    ensureBuilt();
     return qobject_cast<QAction*>(objects_.value(QString::fromStdString(control)));
 }
 
@@ -255,9 +267,10 @@ void WindowView::setClientSize(const QSize& size) {
 }
 
 void WindowView::refresh() {
-    const bool hidden = top_->isHidden();
     // A window nobody sees need not follow its model until it is shown.
-    if (!window_.visible && hidden) return;
+    if (!window_.visible && (!top_ || top_->isHidden())) return;
+    ensureBuilt();
+    const bool hidden = top_->isHidden();
     applying_ = true;
     if (!captionShown_ || shownCaption_ != window_.caption) {
         top_->setWindowTitle(Latin1(window_.caption));
@@ -287,6 +300,7 @@ void WindowView::refresh() {
 }
 
 QRect WindowView::lastFrame() const {
+    if (!top_) return {};
     return top_->isVisible() ? top_->frameGeometry() : keptFrame_;
 }
 

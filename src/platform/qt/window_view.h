@@ -32,17 +32,21 @@ public:
     using Layout = std::function<void(WindowView&)>;
 
     // `afterEvent` runs after every event this view raises, so that all views catch up.
-    WindowView(Window& window, std::function<void()> afterEvent, const Layout& layout = {});
+    WindowView(Window& window, std::function<void()> afterEvent, Layout layout = {});
     ~WindowView() override;
     WindowView(const WindowView&) = delete;
     WindowView& operator=(const WindowView&) = delete;
 
     Window& window() const { return window_; }
     // A QMainWindow when the window has a status bar or menu items, a plain widget otherwise.
-    QWidget* topLevel() const { return top_; }
+    // Each of these makes the widgets first, when the window has not shown yet.
+    QWidget* topLevel();
     // Null for controls without a widget (menu items, timers) and unknown names.
-    QWidget* widget(const std::string& control) const;
-    QAction* action(const std::string& control) const;
+    QWidget* widget(const std::string& control);
+    QAction* action(const std::string& control);
+    // The window's widget if it has been made, else null.
+    QWidget* builtTopLevel() const { return top_; }
+    bool onScreen() const { return top_ && top_->isVisible(); }
     // The control a widget belongs to, looking through its parents; "" when none.
     std::string controlOf(const QWidget* w) const;
 
@@ -79,7 +83,7 @@ public:
     std::function<Opener(const WindowView&)> opener;
     // Where the window last showed its frame while loaded, for its next opener.
     QRect lastFrame() const;
-    QMargins lastMargins() const { return top_->isVisible() ? Margins(top_) : keptMargins_; }
+    QMargins lastMargins() const { return onScreen() ? Margins(top_) : keptMargins_; }
     // What the window manager's frame adds around a window.
     static QMargins Margins(const QWidget* top);
 
@@ -87,6 +91,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void ensureBuilt();
     void build();
     void buildFallback();
     void fitFallback();
@@ -100,6 +105,7 @@ private:
 
     Window& window_;
     std::function<void()> afterEvent_;
+    Layout layout_;
     QWidget* top_ = nullptr;
     QWidget* client_ = nullptr;
     std::vector<std::unique_ptr<ControlBinding>> bindings_;
