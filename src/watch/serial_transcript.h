@@ -62,6 +62,8 @@ public:
     }
     void warn(const std::string& text) override { inner_.warn(text); }
 
+    Platform& inner() const { return inner_; }
+
 private:
     Platform& inner_;
     SerialTranscript& transcript_;

@@ -1,14 +1,17 @@
 #include "platform/qt/qt_clock.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QDate>
 #include <QDateTime>
+#include <QEventLoop>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QStringList>
 #include <QTime>
 #include <QTimer>
 #include <chrono>
+#include <memory>
 #include <thread>
 #include <utility>
 
@@ -18,9 +21,24 @@ namespace {
 
 class QtTimerBackend : public TimerBackend {
 public:
-    explicit QtTimerBackend(std::function<void()> onTick) : onTick_(std::move(onTick)) {
-        QObject::connect(&timer_, &QTimer::timeout, &timer_, [this] {
+    QtTimerBackend(std::function<void()> onTick, HandlerGate& gate)
+        : onTick_(std::move(onTick)), gate_(gate) {
+        QObject::connect(&timer_, &QTimer::timeout, &timer_, [this] { tick(); });
+    }
+
+    // A tick that falls in a wait is held; the ticks of one wait make one, as they did
+    // when the old runtime slept.
+    void tick() {
+        if (!gate_.waiting()) {
             if (onTick_) onTick_();
+            return;
+        }
+        if (tickHeld_) return;
+        tickHeld_ = true;
+        gate_.run([this, alive = std::weak_ptr(alive_)] {
+            if (alive.expired()) return;
+            tickHeld_ = false;
+            if (timer_.isActive() && onTick_) onTick_();
         });
     }
 
@@ -29,7 +47,10 @@ public:
 
 private:
     std::function<void()> onTick_;
+    HandlerGate& gate_;
     QTimer timer_;
+    bool tickHeld_ = false;
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 
 // A zone mark between `before` and `after`, with the blanks around it as the locales write
@@ -68,7 +89,28 @@ DateTime QtClock::now() {
 }
 
 void QtClock::sleep(int ms) {
-    if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    if (ms <= 0) return;
+    QAbstractEventDispatcher* dispatcher =
+        QCoreApplication::instance() ? QAbstractEventDispatcher::instance() : nullptr;
+    if (!keepWindowsAlive_ || dispatcher == nullptr) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+        return;
+    }
+    // The window system's own events only: paints, exposures, the window manager's pings.
+    // Input waits in the toolkit's queue, timers and serial data where they are, and
+    // anything else that would reach a handler of the system is held at the gate.
+    const HandlerGate::Wait wait(gate_);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    std::thread waker([deadline, dispatcher] {
+        std::this_thread::sleep_until(deadline);
+        dispatcher->wakeUp();
+    });
+    constexpr QEventLoop::ProcessEventsFlags kWindowSystemOnly =
+        QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers |
+        QEventLoop::X11ExcludeTimers | QEventLoop::WaitForMoreEvents;
+    while (std::chrono::steady_clock::now() < deadline)
+        QCoreApplication::processEvents(kWindowSystemOnly);
+    waker.join();
 }
 
 void QtClock::doEvents() {
@@ -76,7 +118,7 @@ void QtClock::doEvents() {
 }
 
 std::unique_ptr<TimerBackend> QtClock::createTimer(std::function<void()> onTick) {
-    return std::make_unique<QtTimerBackend>(std::move(onTick));
+    return std::make_unique<QtTimerBackend>(std::move(onTick), gate_);
 }
 
 std::string QtClock::longTime(const DateTime& t) {
