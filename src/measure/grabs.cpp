@@ -108,6 +108,24 @@ bool MakeRowForStandard(Vesk& v, int row) {
     return true;
 }
 
+// A ratio picked by hand that is none of the grabs was keyed in: the row says so in its run
+// comment, beside any comment already there.
+void MarkKeyedRatios(Vesk& v, int row) {
+    FrmVeskAquire& aq = v.frmVeskAquire;
+    auto keyed = [&](const TextBox& ratio) {
+        for (int i = 1; i <= v.state.grabCount && i <= 15; ++i)
+            if (Trim(aq.txtMean[i].text) == Trim(ratio.text)) return false;
+        return true;
+    };
+    std::string mark;
+    if (keyed(aq.txtCR[0])) mark = "CR0 ";
+    if (keyed(aq.txtCR[1])) mark += "CR1 ";
+    if (mark.empty()) return;
+    mark += "key-entered";
+    const std::string comment = aq.datalog.textAt(row, colRunCom);
+    SetCell(v, row, colRunCom, comment.empty() ? mark : comment + "; " + mark);
+}
+
 void ChooseNextStep(Vesk& v) {
     FrmVeskAquire& aq = v.frmVeskAquire;
     RunState& s = v.state;
@@ -211,6 +229,7 @@ bool AcceptSample(Vesk& v, int row) {
     SetCell(v, row, colRnTime, v.clock().longTime(v.clock().now()));
     SetCell(v, row, colCf, cf);
     aq.txtCR[2].text = s.staNum + ":" + Str(s.sampleIndex);
+    if (s.manualCrPicked) MarkKeyedRatios(v, row);
 
     if (bathKnown) ComputeSalinity(v, row);
     AppendSampleLines(v, row);
