@@ -84,6 +84,12 @@ struct RunState {
     std::string stationCsvPath;
     bool stationCsvLoaded = false;
 
+    // The Portasal link as the window shows it: queries sent since its last answer, and
+    // the status text a lost link stands in for.
+    int16_t unansweredQueries = 0;
+    bool linkDown = false;
+    std::string statusBeforeLinkDown;
+
     // Other
     std::string lineBuf;
     std::string editSavedCaption;

@@ -24,7 +24,8 @@ void ChooseStepAfterFlush(Vesk& v);
 // Asks for the bath temperature while `temperature` reads below 15. False when the analyst
 // gave up on a silent sensor.
 bool ReadBathTemperature(Vesk& v, std::string& temperature);
-// Sends the query box's text followed by CR; the comm lamp shows whether the port is open.
-void SendQueryBox(Vesk& v, bool showLamp);
+// Sends the query box's text followed by CR, opening again a port the run lost; the comm
+// lamp shows what the link is.
+void SendQueryBox(Vesk& v);
 
 }  // namespace vesk
