@@ -89,6 +89,9 @@ struct RunState {
     int16_t unansweredQueries = 0;
     bool linkDown = false;
     std::string statusBeforeLinkDown;
+    // A reply that came in pieces: its beginning, and whether the rest of one is still due.
+    std::string heldReply;
+    bool replyCut = false;
 
     // Other
     std::string lineBuf;

@@ -67,7 +67,18 @@ bool PortReady(Vesk& v) {
     return port.isOpen();
 }
 
+// A batch the parser can judge: it has its line end, the characters that count, or a comma
+// with the knob code after it.
+bool Complete(const std::string& batch, size_t keep) {
+    const size_t comma = batch.find(',');
+    return batch.find_first_of("\r\n") != std::string::npos || batch.size() >= keep ||
+           (comma != std::string::npos && comma + 1 < batch.size());
+}
+
 void Send(Vesk& v, const std::string& bytes) {
+    // A new exchange: a reply the instrument never finished would only spoil the next one.
+    v.state.heldReply.clear();
+    v.state.replyCut = false;
     if (PortReady(v) && Port(v).write(bytes))
         v.state.unansweredQueries = static_cast<int16_t>(v.state.unansweredQueries + 1);
     ShowLink(v);
@@ -147,15 +158,47 @@ void PortasalOnComm(Vesk& v, CommEvent event) {
         return;
     }
     const bool bath = aq.Command1.caption == "BATH_T";
-    const std::string batch = port.readAll();
-    if (!batch.empty()) Answered(v);
-    aq.lastReply = Left(batch, bath ? 6 : 8);
+    const size_t keep = bath ? 6 : 8;
+    const std::string arrived = port.readAll();
+    if (!arrived.empty()) Answered(v);
+    const std::optional<std::string> reply =
+        FrameReply(v.state.heldReply, v.state.replyCut, arrived, keep);
+    if (!reply) {
+        // The beginning of a reply is shown as it came; the rest is still on its way.
+        if (!v.state.heldReply.empty()) {
+            aq.lastReply = Left(v.state.heldReply, static_cast<int>(keep));
+            aq.Text1.text = aq.lastReply;
+        }
+        return;
+    }
+    const std::string& batch = *reply;
+    aq.lastReply = Left(batch, static_cast<int>(keep));
     aq.Text1.text = aq.lastReply;
     port.discardInput();
     if (bath)
         v.state.bathTemp = Trim(aq.lastReply);
     else
         ParsePortasalReply(v, aq.lastReply);
+}
+
+std::optional<std::string> FrameReply(std::string& held, bool& cut, const std::string& arrived,
+                                      size_t keep) {
+    std::string data = arrived;
+    if (cut) {
+        const size_t lineEnd = data.find('\n');
+        if (lineEnd == std::string::npos) return std::nullopt;
+        data.erase(0, lineEnd + 1);
+        cut = false;
+        if (data.empty()) return std::nullopt;
+    }
+    data = held + data;
+    held.clear();
+    if (!data.empty() && !Complete(data, keep)) {
+        held = data;
+        return std::nullopt;
+    }
+    cut = !data.empty() && data.back() != '\n';
+    return data;
 }
 
 std::optional<double> KnobCode(const std::string& tail) {

@@ -16,6 +16,12 @@ void OpenPortasalPort(Vesk& v);
 void SendModeQuery(Vesk& v);
 // The receive event of the Portasal's port.
 void PortasalOnComm(Vesk& v, CommEvent event);
+// The replies as the line delivers them, in pieces or not. The batch to handle once it is
+// complete (it holds a line end, `keep` characters, or a comma with a character after it); a
+// beginning waits in `held` for the rest. The bytes that follow a batch completed before its
+// line end are the rest of that reply, dropped up to the line end (`cut`).
+std::optional<std::string> FrameReply(std::string& held, bool& cut, const std::string& arrived,
+                                      size_t keep);
 void ParsePortasalReply(Vesk& v, const std::string& reply);
 // The number a knob report's tail reads as; nothing when it is not a number.
 std::optional<double> KnobCode(const std::string& tail);
