@@ -67,12 +67,13 @@ bool PortReady(Vesk& v) {
     return port.isOpen();
 }
 
-// A batch the parser can judge: it has its line end, the characters that count, or a comma
-// with the knob code after it.
+// A batch the parser can judge: it has its line end, the characters that count, or a code
+// after its comma (unless a CR says the line end is on its way: the knob code is read back
+// from the end of the reply).
 bool Complete(const std::string& batch, size_t keep) {
+    if (batch.find('\n') != std::string::npos || batch.size() >= keep) return true;
     const size_t comma = batch.find(',');
-    return batch.find_first_of("\r\n") != std::string::npos || batch.size() >= keep ||
-           (comma != std::string::npos && comma + 1 < batch.size());
+    return comma != std::string::npos && comma + 1 < batch.size() && batch.back() != '\r';
 }
 
 void Send(Vesk& v, const std::string& bytes) {

@@ -17,9 +17,10 @@ void SendModeQuery(Vesk& v);
 // The receive event of the Portasal's port.
 void PortasalOnComm(Vesk& v, CommEvent event);
 // The replies as the line delivers them, in pieces or not. The batch to handle once it is
-// complete (it holds a line end, `keep` characters, or a comma with a character after it); a
-// beginning waits in `held` for the rest. The bytes that follow a batch completed before its
-// line end are the rest of that reply, dropped up to the line end (`cut`).
+// complete (it holds its LF, `keep` characters, or a character after a comma and no CR at
+// its end); a beginning waits in `held` for the rest until the next query. The bytes that
+// follow a batch completed before its LF are the rest of that reply, dropped up to the LF
+// (`cut`). A knob report split right after its code is judged as one without a line end.
 std::optional<std::string> FrameReply(std::string& held, bool& cut, const std::string& arrived,
                                       size_t keep);
 void ParsePortasalReply(Vesk& v, const std::string& reply);

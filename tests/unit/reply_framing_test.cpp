@@ -40,7 +40,7 @@ TEST(ReplyFraming, AReplyInTwoPiecesIsHandledOnceAsTheInstrumentSentIt) {
     };
     const std::vector<Case> cases = {
         {"0.99314\r\n", 8, "0.99314\r"}, {"1,1\r\n", 8, "1,1"},       {"1,2\r\n", 8, "1,2"},
-        {"1,4\r\n", 8, "1,4"},           {"24.001\r\n", 6, "24.001"}, {"0.9931\r", 8, "0.9931\r"},
+        {"1,4\r\n", 8, "1,4"},           {"24.001\r\n", 6, "24.001"},
     };
     for (const Case& c : cases) {
         for (size_t at = 1; at < c.reply.size(); ++at) {
@@ -52,8 +52,7 @@ TEST(ReplyFraming, AReplyInTwoPiecesIsHandledOnceAsTheInstrumentSentIt) {
             EXPECT_EQ(c.reply.compare(0, b.size(), b), 0) << b << " is not the start of the reply";
             EXPECT_EQ(b.substr(0, c.counted.size()), c.counted) << c.reply << " split at " << at;
             EXPECT_TRUE(line.held.empty());
-            // Nothing of it is still due, unless its LF never came.
-            EXPECT_EQ(line.cut, c.reply.back() != '\n') << c.reply << " split at " << at;
+            EXPECT_FALSE(line.cut) << c.reply << " split at " << at;
         }
     }
 }
@@ -98,9 +97,16 @@ TEST(ReplyFraming, WholeRepliesAndGarbageGoOnAsTheyCame) {
     // Two replies at once are one batch, of which the parser takes the first characters.
     line.send();
     EXPECT_EQ(line.feed({"1,1\r\n0.99313\r\n"}), std::vector<std::string>{"1,1\r\n0.99313\r\n"});
-    // A beginning that never ends is not handed on and goes with the next query.
+    // A beginning that never ends is not handed on and goes with the next query; so does a
+    // reply with a CR and no LF.
     EXPECT_TRUE(line.feed({"xyz"}).empty());
     EXPECT_EQ(line.held, "xyz");
+    line.send();
+    EXPECT_TRUE(line.feed({"0.9931\r"}).empty());
+    EXPECT_EQ(line.held, "0.9931\r");
+    line.send();
+    EXPECT_TRUE(line.feed({"1,1\r"}).empty());
+    EXPECT_EQ(line.held, "1,1\r");
     line.send();
     EXPECT_EQ(line.feed({"0.99315\r\n"}), std::vector<std::string>{"0.99315\r\n"});
     // An event that finds nothing waiting is an empty batch, as before.
