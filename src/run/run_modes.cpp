@@ -35,11 +35,11 @@ int ModeOf(const std::string& whatsNext) {
 
 // A standard chosen in the middle of a sample would take over its grabs (the Sub is
 // compared with them) or, as the closing Sub, end the run with samples still to run: the
-// analyst says whether that is meant.
+// analyst says whether that is meant. A calibration runs only standards, and an acceptance
+// that selects the next standard itself ("BATH_T") has nobody to ask.
 bool StandardMayRunNow(Vesk& v, int index) {
     FrmVeskAquire& aq = v.frmVeskAquire;
     RunState& s = v.state;
-    // Nor is it asked when an acceptance chooses the next standard of its own.
     if (s.subCalMode || aq.Command1.caption == "BATH_T") return true;
     const int grabs = s.whatsNext == "SAMPLE" ? GrabsTaken(v) : 0;
     const bool closing = index == 0 && Val(aq.txtSub[0].text) > 0;
