@@ -21,6 +21,9 @@ void OpenRun(Vesk& v) {
     aq.Timer1.setInterval(1500);
     aq.Timer1.setEnabled(true);
     s.dataRow = 0;
+    // The start-up instructions size the readings at their OK; an analyst who goes on
+    // without it must still get an average of that many readings, not none.
+    if (s.avgCount <= 0) SizeReadings(v);
     OpenPortasalPort(v);
     SendModeQuery(v);
     aq.Command1.caption = "LOAD " + s.whatsNext;
@@ -140,6 +143,13 @@ void StartStandardOver(Vesk& v) {
 void TakeGrab(Vesk& v) {
     FrmVeskAquire& aq = v.frmVeskAquire;
     RunState& s = v.state;
+    // A grab is a measured average; with none on show there is nothing to take.
+    if (!(Val(aq.txtReading.text) > 0)) {
+        aq.Text4[1].text =
+            "No average reading to grab yet: wait for the readings, then "
+            "press again.";
+        return;
+    }
     if (s.grabCount < 1) {
         s.grabCount = 1;
         aq.txtMean[1].text = aq.txtReading.text;
