@@ -3,6 +3,8 @@
 // delivered through the test platform's serial port. Whatever arrives, the kept reply is at
 // most 8 characters, and so is what the output box shows, and the reading ring stays in its bounds.
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "core/vb_strings.h"
@@ -47,8 +49,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FrmVeskAquire& aq = v.frmVeskAquire;
     FakeClock& clock = platform.fakeClock;
 
+    // VESK_FUZZ_TRACE=1 shows what an input does, step by step.
+    static const bool trace = std::getenv("VESK_FUZZ_TRACE") != nullptr;
     for (int step = 0; step < kMostSteps && !in.empty() && !platform.ended; ++step) {
-        switch (in.byte() % 14) {
+        const int action = in.byte() % 14;
+        switch (action) {
             case 0: aq.click("Command1"); break;
             case 1:
                 if (v.frmStartup.visible) v.frmStartup.click("cmdOK");
@@ -80,6 +85,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             case 13: aq.keyDown(KeySpace); break;
         }
         CheckLink(v);
+        if (trace)
+            std::fprintf(stderr, "%3d step %2d: %-16s query %-4s reply %-10s knob %s\n", step,
+                         action, aq.Command1.caption.c_str(), Escaped(aq.Text4[0].text).c_str(),
+                         Escaped(aq.lastReply).c_str(), aq.Label2[1].caption.c_str());
     }
     return 0;
 }

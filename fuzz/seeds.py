@@ -116,7 +116,7 @@ def host_path():
 def portasal_link():
     time = lambda n: bytes([2, n])
     sub = bytes([0]) + time(10) + bytes([1]) + time(100) + bytes([3, 0]) + time(100) + \
-        bytes([13]) + time(250) + time(250) + time(250) + time(250) + bytes([13, 1]) + time(100)
+        bytes([13]) + time(250) + time(250) + time(250) + time(250) + bytes([13, 0]) + time(100)
     write("portasal_link", "opening_sub", sub)
     write("portasal_link", "opening_sub_garbage", sub[:12] + bytes([4, 2]) + piece(b"0.99") +
           piece(b"313\r\n") + sub[12:])
@@ -125,8 +125,10 @@ def portasal_link():
     write("portasal_link", "unplugged", sub[:16] + bytes([6, 1]) + time(200) + bytes([6, 0]) +
           bytes([0]) + time(200) + bytes([7]) + time(100))
     write("portasal_link", "bath_low", bytes([11, 10]) + sub + bytes([13]) + time(255) * 8)
-    write("portasal_link", "station", sub + bytes([3, 1]) + time(100) + bytes([13, 1, 8]) +
-          time(100) + bytes([3, 0]) + time(100) + bytes([13]) + time(250) * 3 + bytes([13]))
+    grab = bytes([3, 0]) + time(100) + bytes([13]) + time(250) * 2 + bytes([13]) + time(50)
+    flush = bytes([3, 1]) + time(100)
+    write("portasal_link", "station", sub + flush + bytes([13, 0]) + time(50) +
+          grab + flush + grab + bytes([0]) + flush + grab + flush + grab + flush)
 
 
 def portasal_reply():
