@@ -279,7 +279,6 @@ bool TwoGrabs(Analyst& a, const std::string& ratio, const std::string& saving,
 }
 
 void Run(Vesk& v, Analyst& a) {
-    FrmVeskAquire& aq = v.frmVeskAquire;
     a.sim(std::string("ratio ") + kSubRatio);
     a.sim("bath 24.001");
     a.knobStdby();
@@ -320,7 +319,6 @@ void Run(Vesk& v, Analyst& a) {
     Say("SAVING\n");
     a.click(v.frmAirTemp, "Command1(0)");
     Say("SAVED\n");
-    (void)aq;
 }
 
 void Reload(Vesk& v, Analyst& a, BoxAnswerer& boxes, QtPlatform& platform) {

@@ -476,7 +476,7 @@ size_t LineCount(const std::string& text) {
 
 struct TrialResult {
     std::string label;
-    std::vector<std::string> problems, known;
+    std::vector<std::string> problems, known, notes;
     Counts counts;
     bool killed = false;
     double seconds = 0;
@@ -544,14 +544,25 @@ TrialResult RunTrial(const Tools& tools, const fs::path& dir, const Kill& plan,
     // What Save+Print writes is there whole, or not at all.
     for (const auto& [rel, content] : OtherFiles(realRoot)) {
         const auto it = ref.saveFiles.find(rel);
+        // A file the run without a kill leaves none of (a rewrite's new copy, not yet in
+        // place) breaks nothing the analyst relies on; it is shown.
         if (it == ref.saveFiles.end()) {
-            r.problems.push_back("a file the run does not write: " + rel);
+            r.notes.push_back("left behind: " + rel + " (" + std::to_string(content.size()) +
+                              " bytes)");
             continue;
         }
-        const bool copyOfCfg = rel.rfind("C/Vesk/vesk.", 0) == 0;
-        if (copyOfCfg ? content != it->second
-                      : LineCount(content) != LineCount(it->second) || content.size() < 2 ||
-                            content.compare(content.size() - 2, 2, "\r\n") != 0)
+        // The copies of the old configuration only accumulate: whole copies, none lost.
+        bool whole = false;
+        if (rel.rfind("C/Vesk/vesk.", 0) == 0) {
+            const std::string copy = CrLf(kCfg);
+            whole = content.size() % copy.size() == 0;
+            for (size_t at = 0; whole && at < content.size(); at += copy.size())
+                whole = content.compare(at, copy.size(), copy) == 0;
+        } else {
+            whole = LineCount(content) == LineCount(it->second) && content.size() >= 2 &&
+                    content.compare(content.size() - 2, 2, "\r\n") == 0;
+        }
+        if (!whole)
             r.problems.push_back(rel + " is not whole (" + std::to_string(content.size()) +
                                  " bytes, " + std::to_string(it->second.size()) + " when whole)");
     }
@@ -758,6 +769,7 @@ int main(int argc, char** argv) {
                                             : "known");
             for (const std::string& p : r.problems) std::printf("    %s\n", p.c_str());
             for (const std::string& p : r.known) std::printf("    known: %s\n", p.c_str());
+            for (const std::string& n : r.notes) std::printf("    note: %s\n", n.c_str());
             std::fflush(stdout);
         }
     };
