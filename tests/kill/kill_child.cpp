@@ -34,6 +34,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -47,7 +48,7 @@
 namespace vesk {
 namespace {
 
-// The station's samples as the kill runner wrote them into salt001, in order.
+// The water of station 001's two samples, in the order of its base file.
 const char* const kSampleRatios[] = {"0.99120", "0.98562"};
 constexpr const char* kSubRatio = "0.99313";
 constexpr const char* kBackup = "C:\\MERID\\2019\\1904\\SALT\\salt001.csv";
@@ -300,7 +301,7 @@ void Run(Vesk& v, Analyst& a) {
         if (!TwoGrabs(a, ratio, "SAVE SAMPLE", "SAMPLE " + std::to_string(++n)))
             Fail("sample " + std::to_string(n) + " was not accepted");
         a.knobStdby();
-        a.waitCaption(n < 2 ? "LOAD SAMPLE" : "NEXT STA");
+        a.waitCaption(n < static_cast<int>(std::size(kSampleRatios)) ? "LOAD SAMPLE" : "NEXT STA");
     }
 
     // The closing Sub from the run modes, then Save+Print with the air temperature.
