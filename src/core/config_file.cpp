@@ -51,6 +51,9 @@ bool WriteCfgLines(Vesk& v, std::array<std::string, 31> lines) {
     RunState& s = v.state;
     FileSystem& fs = v.fs();
     const std::string cfg = "c:\\vesk\\vesk.cfg";
+    // The copy is named after the processing number; one that carries a folder or a drive
+    // would put it, and what it holds, somewhere else: then nothing is written.
+    if (s.procNum.find_first_of("\\/:") != std::string::npos) return false;
     if (fs.exists(cfg)) {
         const auto old = fs.readLines(cfg);
         if (!old || !fs.appendLines("c:\\vesk\\vesk." + s.procNum, *old)) return false;

@@ -246,7 +246,10 @@ std::string PlatformMap::driveFolder(char upperLetter) const {
     return Join(root_, std::string(1, upperLetter));
 }
 
-std::string PlatformMap::hostPath(const std::string& path) const {
+std::string PlatformMap::hostPath(const std::string& text) const {
+    // The host reads a name only up to a NUL byte; a ".." followed by one must not slip past
+    // the checks below and climb out of the drive there.
+    const std::string_view path = std::string_view(text).substr(0, text.find('\0'));
     std::string current;
     std::string_view rest = path;
     if (StartsWithDrive(path)) {

@@ -219,6 +219,17 @@ TEST_F(PlatformMapTest, DotDotNeverLeavesTheDrive) {
     for (const Case& c : cases) EXPECT_EQ(map.hostPath(c.path), c.expected) << c.path;
 }
 
+// The host stops reading a name at a NUL byte, so the map must too: "..\0" is ".." there.
+TEST_F(PlatformMapTest, NameEndsAtNulByte) {
+    makeFolder("C/Vesk");
+    const PlatformMap map(root_);
+    using namespace std::string_literals;
+    EXPECT_EQ(map.hostPath("C:\\..\0"s), at("C"));
+    EXPECT_EQ(map.hostPath("C:\\Vesk\\..\0\\..\\x"s), at("C"));
+    EXPECT_EQ(map.hostPath("C:\\Vesk\\vesk.cfg\0\\..\\..\\x"s), at("C/Vesk/vesk.cfg"));
+    EXPECT_EQ(map.hostPath("\0/etc"s), at("C"));
+}
+
 #ifndef _WIN32
 
 TEST_F(PlatformMapTest, PortsFromMapThenSimulatorLinksThenSerialDevices) {

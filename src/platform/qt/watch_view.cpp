@@ -57,6 +57,9 @@ WatchView::WatchView(Vesk& v, QWidget* acquisition, GridView* dataLog)
 
     chart_ = new QChart;
     chart_->legend()->setAlignment(Qt::AlignBottom);
+    QFont legend = chart_->legend()->font();
+    legend.setPointSizeF(legend.pointSizeF() - 1.5);
+    chart_->legend()->setFont(legend);
     chart_->setMargins(QMargins(2, 2, 2, 2));
     readings_ = new QLineSeries;
     readings_->setName(QStringLiteral("readings"));
@@ -71,7 +74,7 @@ WatchView::WatchView(Vesk& v, QWidget* acquisition, GridView* dataLog)
     bandLow_ = new QLineSeries(this);
     bandHigh_ = new QLineSeries(this);
     auto* band = new QAreaSeries(bandHigh_, bandLow_);
-    band->setName(QStringLiteral("criterion"));
+    band->setName(QStringLiteral("band"));
     band->setColor(QColor(230, 120, 0, 50));
     band->setBorderColor(QColor(230, 120, 0, 90));
     time_ = new QValueAxis;
@@ -109,6 +112,8 @@ WatchView::WatchView(Vesk& v, QWidget* acquisition, GridView* dataLog)
     warnings_ = new QListWidget(warningsBox);
     warnings_->setObjectName(QStringLiteral("warnings"));
     warnings_->setFocusPolicy(Qt::NoFocus);
+    warnings_->setWordWrap(true);
+    warnings_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     warningsColumn->addWidget(warnings_);
 
     auto* column = new QVBoxLayout(this);
