@@ -11,6 +11,7 @@
 #include "core/vesk.h"
 #include "fuzz_platform.h"
 #include "run/keys_and_buttons.h"
+#include "station/backup_reload.h"
 #include "station/next_station.h"
 
 namespace vesk::fuzz {

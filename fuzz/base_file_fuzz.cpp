@@ -9,6 +9,7 @@
 #include "core/vb_strings.h"
 #include "core/vesk.h"
 #include "fuzz_platform.h"
+#include "station/backup_reload.h"
 #include "station/base_files.h"
 #include "station/next_station.h"
 #include "station/station_loading.h"

@@ -156,8 +156,12 @@ void AppendRunInfoLine(Vesk& v) {
 
 void WriteInsuranceHeader(Vesk& v) {
     const RunState& s = v.state;
-    // A header that could not be written yet waits at the head of the copy's lines.
-    if (v.fs().exists(s.insuranceCsv) || s.unwrittenBackup.count(s.insuranceCsv)) return;
+    // A header that could not be written yet waits at the head of the copy's lines. An empty
+    // file is one a crash left between its creation and its header: without the header a
+    // reload would take the first sample for it.
+    const auto lines = v.fs().readLines(s.insuranceCsv);
+    const bool holdsLines = v.fs().exists(s.insuranceCsv) && (!lines || !lines->empty());
+    if (holdsLines || s.unwrittenBackup.count(s.insuranceCsv)) return;
     Outcome outcome;
     Append(v, s.insuranceCsv, kInsuranceHeader, outcome);
     TellAnalyst(v, false, outcome);

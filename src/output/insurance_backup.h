@@ -14,6 +14,7 @@ void AppendSampleLines(Vesk& v, int row);
 // The station and standards boxes as they stand, once the analyst confirmed readings.
 void AppendRunInfoLine(Vesk& v);
 // A new insurance file starts with its header line.
+// Only into a file that is missing or empty: an existing backup is never touched.
 void WriteInsuranceHeader(Vesk& v);
 
 std::string SampleLine(Vesk& v, int row);

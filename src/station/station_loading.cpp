@@ -166,10 +166,7 @@ void LoadStation(Vesk& v, std::string& path) {
     }
 
     s.insuranceCsv = path + ".csv";
-    // An empty file is one whose header a crash cut off before it was written; without the
-    // header the first sample would be taken for it at a reload.
-    const auto backup = v.fs().readLines(s.insuranceCsv);
-    if (!v.fs().exists(s.insuranceCsv) || (backup && backup->empty())) WriteInsuranceHeader(v);
+    WriteInsuranceHeader(v);
 
     s.prnFile = path + ".prn";
     s.saltDbCsv = s.saltBasePath + s.cruisePrefix + "_Saltdb.csv";
