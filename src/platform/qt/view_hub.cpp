@@ -2,9 +2,12 @@
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QEvent>
 #include <QMainWindow>
 #include <QStatusBar>
+#include <functional>
 #include <map>
+#include <utility>
 
 #include "core/vesk.h"
 #include "platform/qt/grid_view.h"
@@ -14,6 +17,28 @@
 #include "watch/serial_transcript.h"
 
 namespace vesk {
+
+namespace {
+
+// Tells of the first paint of the window it watches, once.
+class FirstPaint : public QObject {
+public:
+    explicit FirstPaint(std::function<void()> painted) : painted_(std::move(painted)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && painted_) {
+            watched->removeEventFilter(this);
+            std::exchange(painted_, nullptr)();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> painted_;
+};
+
+}  // namespace
 
 ViewHub::ViewHub(Vesk& v) : v_(v) {
     const std::map<const Window*, WindowView::Layout> layouts = {
@@ -38,8 +63,9 @@ ViewHub::ViewHub(Vesk& v) : v_(v) {
     }
 
     WindowView& acquisition = *view(v.frmVeskAquire);
-    watch_ = std::make_unique<WatchView>(v, acquisition.topLevel(),
-                                         qobject_cast<GridView*>(acquisition.widget("datalog")));
+    WatchView::MarkDataLog(v, qobject_cast<GridView*>(acquisition.widget("datalog")));
+    firstPaint_ = std::make_unique<FirstPaint>([this] { painted_ = true; });
+    acquisition.topLevel()->installEventFilter(firstPaint_.get());
 
     // The program's platform may wear the serial transcript over the Qt one.
     Platform* platform = &v.platform;
@@ -82,10 +108,31 @@ void ViewHub::refresh() {
     for (int pass = 0; pass < 3; ++pass) {
         again_ = false;
         for (auto& view : views_) view->refresh();
-        if (watch_) watch_->refresh();
+        refreshWatch();
         if (!again_) break;
     }
     refreshing_ = false;
+}
+
+WatchView* ViewHub::watch() {
+    if (!watch_) {
+        watch_ = std::make_unique<WatchView>(v_, view(v_.frmVeskAquire)->topLevel(), paired_);
+        watch_->refresh();
+    }
+    return watch_.get();
+}
+
+void ViewHub::refreshWatch() {
+    if (watch_) {
+        watch_->refresh();
+        return;
+    }
+    QWidget* acquisition = view(v_.frmVeskAquire)->topLevel();
+    if (!acquisition->isVisible() || !v_.watch.enabled) return;
+    if (!paired_)
+        WatchView::Beside(acquisition, {WatchView::kWidth, WatchView::HeightBeside(acquisition)},
+                          paired_);
+    if (painted_) watch();
 }
 
 // The active window of the program opened the new one; else the one on screen, or the one
