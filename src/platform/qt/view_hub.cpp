@@ -62,11 +62,6 @@ ViewHub::ViewHub(Vesk& v) : v_(v) {
         views_.push_back(std::move(view));
     }
 
-    WindowView& acquisition = *view(v.frmVeskAquire);
-    WatchView::MarkDataLog(v, qobject_cast<GridView*>(acquisition.widget("datalog")));
-    firstPaint_ = std::make_unique<FirstPaint>([this] { painted_ = true; });
-    acquisition.topLevel()->installEventFilter(firstPaint_.get());
-
     // The program's platform may wear the serial transcript over the Qt one.
     Platform* platform = &v.platform;
     if (auto* transcribing = dynamic_cast<TranscribingPlatform*>(platform))
@@ -104,6 +99,7 @@ void ViewHub::refresh() {
         return;
     }
     refreshing_ = true;
+    watchAcquisition();
     // A few passes at most: views that kept asking would otherwise never let the program go.
     for (int pass = 0; pass < 3; ++pass) {
         again_ = false;
@@ -114,8 +110,19 @@ void ViewHub::refresh() {
     refreshing_ = false;
 }
 
+// The acquisition window is made when it first shows, after the start has set its tab.
+void ViewHub::watchAcquisition() {
+    if (firstPaint_) return;
+    WindowView& acquisition = *view(v_.frmVeskAquire);
+    if (!acquisition.builtTopLevel() && !v_.frmVeskAquire.visible) return;
+    WatchView::MarkDataLog(v_, qobject_cast<GridView*>(acquisition.widget("datalog")));
+    firstPaint_ = std::make_unique<FirstPaint>([this] { painted_ = true; });
+    acquisition.topLevel()->installEventFilter(firstPaint_.get());
+}
+
 WatchView* ViewHub::watch() {
     if (!watch_) {
+        watchAcquisition();
         watch_ = std::make_unique<WatchView>(v_, view(v_.frmVeskAquire)->topLevel(), paired_);
         watch_->refresh();
     }
@@ -127,8 +134,8 @@ void ViewHub::refreshWatch() {
         watch_->refresh();
         return;
     }
-    QWidget* acquisition = view(v_.frmVeskAquire)->topLevel();
-    if (!acquisition->isVisible() || !v_.watch.enabled) return;
+    QWidget* acquisition = view(v_.frmVeskAquire)->builtTopLevel();
+    if (!acquisition || !acquisition->isVisible() || !v_.watch.enabled) return;
     if (!paired_)
         WatchView::Beside(acquisition, {WatchView::kWidth, WatchView::HeightBeside(acquisition)},
                           paired_);

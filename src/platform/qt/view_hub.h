@@ -36,6 +36,7 @@ private:
     void closeFromTitleBar(Window& window);
     void tell(const std::string& note);
     WindowView::Opener openerOf(const WindowView& opened) const;
+    void watchAcquisition();
     void refreshWatch();
 
     Vesk& v_;
