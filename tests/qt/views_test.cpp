@@ -133,6 +133,8 @@ TEST_F(ViewsTest, EveryControlHasAWidgetOfItsKindNamedAfterIt) {
     ASSERT_TRUE(top->isVisible());
     for (const ControlRef& ref : aq().controls()) {
         const QString name = QString::fromStdString(ref.name);
+        // A page not shown yet makes its controls when one of them is asked for.
+        view_->widget(ref.name);
         QObject* found = top->findChild<QObject*>(name);
         if (std::holds_alternative<Timer*>(ref.control)) {
             EXPECT_EQ(found, nullptr) << ref.name;
@@ -528,6 +530,65 @@ TEST_F(ViewsTest, TheAcquisitionLayoutHasNoOverlapsAndRoomForEveryCaption) {
     EXPECT_LE(size.width(), 1040);
     EXPECT_GE(size.height(), 690);
     EXPECT_LE(size.height(), 760);
+}
+
+// The controls in the order the Tab key moves the focus through them, each once.
+std::vector<std::string> FocusOrder(WindowView& view) {
+    std::vector<std::string> order;
+    QWidget* top = view.topLevel();
+    for (QWidget* w = top->nextInFocusChain(); w && w != top; w = w->nextInFocusChain()) {
+        if (!(w->focusPolicy() & Qt::TabFocus)) continue;
+        const std::string name = view.controlOf(w);
+        if (!name.empty() && std::find(order.begin(), order.end(), name) == order.end())
+            order.push_back(name);
+    }
+    return order;
+}
+
+TEST_F(ViewsTest, APageFirstShownLaterHasTheModelsValuesItsEventsAndItsPlaceInTheFocusOrder) {
+    QWidget* top = view_->topLevel();
+    ASSERT_EQ(aq().SSTab1.tab, 1);
+    // The pages not shown are not made at the start.
+    EXPECT_EQ(top->findChild<QLineEdit*>(QStringLiteral("txtRead(3)")), nullptr);
+    EXPECT_EQ(top->findChild<QLineEdit*>(QStringLiteral("txtStaInfo(2)")), nullptr);
+    aq().txtRead[3].text = "0.99987";
+    aq().txtRead[4].visible = false;
+    aq().txtStaInfo[2].text = "0042";
+    hub_->refresh();
+
+    // The analyst picks the raw readings' page.
+    auto* tabs = get<QTabWidget>("SSTab1");
+    ASSERT_NE(tabs, nullptr);
+    tabs->setCurrentIndex(2);
+    EXPECT_EQ(aq().SSTab1.tab, 2);
+    auto* read = top->findChild<QLineEdit*>(QStringLiteral("txtRead(3)"));
+    ASSERT_NE(read, nullptr);
+    EXPECT_TRUE(read->isVisible());
+    EXPECT_EQ(read->text(), "0.99987");
+    EXPECT_EQ(read->parentWidget(), tabs->widget(2));
+    EXPECT_FALSE(get<QLineEdit>("txtRead(4)")->isVisible());
+    EXPECT_TRUE(get<QPlainTextEdit>("Text1")->isVisible());
+
+    // The program turns to the run's page, whose boxes sit in a frame.
+    aq().SSTab1.tab = 0;
+    hub_->refresh();
+    auto* sample = top->findChild<QLineEdit*>(QStringLiteral("txtStaInfo(2)"));
+    ASSERT_NE(sample, nullptr);
+    EXPECT_TRUE(sample->isVisible());
+    EXPECT_EQ(sample->text(), "0042");
+    EXPECT_EQ(sample->parentWidget(), get<QGroupBox>("Frame2"));
+    Key(sample, Qt::Key_End);
+    Key(sample, Qt::Key_7, QStringLiteral("7"));
+    EXPECT_EQ(aq().txtStaInfo[2].text, "00427");
+
+    // However late they were made, the controls take the focus in the window's order.
+    std::vector<std::string> expected;
+    const std::vector<std::string> order = FocusOrder(*view_);
+    for (const ControlRef& ref : aq().controls())
+        if (std::find(order.begin(), order.end(), ref.name) != order.end())
+            expected.push_back(ref.name);
+    EXPECT_EQ(order, expected);
+    EXPECT_NE(std::find(order.begin(), order.end(), "txtStaInfo(2)"), order.end());
 }
 
 TEST_F(ViewsTest, EveryWindowOfTheProgramHasAViewWithEveryControl) {

@@ -2,9 +2,12 @@
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QEvent>
 #include <QMainWindow>
 #include <QStatusBar>
+#include <functional>
 #include <map>
+#include <utility>
 
 #include "core/vesk.h"
 #include "platform/qt/grid_view.h"
@@ -14,6 +17,28 @@
 #include "watch/serial_transcript.h"
 
 namespace vesk {
+
+namespace {
+
+// Tells of the first paint of the window it watches, once.
+class FirstPaint : public QObject {
+public:
+    explicit FirstPaint(std::function<void()> painted) : painted_(std::move(painted)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && painted_) {
+            watched->removeEventFilter(this);
+            std::exchange(painted_, nullptr)();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> painted_;
+};
+
+}  // namespace
 
 ViewHub::ViewHub(Vesk& v) : v_(v) {
     const std::map<const Window*, WindowView::Layout> layouts = {
@@ -36,10 +61,6 @@ ViewHub::ViewHub(Vesk& v) : v_(v) {
         if (clock) view->gate = &clock->gate();
         views_.push_back(std::move(view));
     }
-
-    WindowView& acquisition = *view(v.frmVeskAquire);
-    watch_ = std::make_unique<WatchView>(v, acquisition.topLevel(),
-                                         qobject_cast<GridView*>(acquisition.widget("datalog")));
 
     // The program's platform may wear the serial transcript over the Qt one.
     Platform* platform = &v.platform;
@@ -78,14 +99,47 @@ void ViewHub::refresh() {
         return;
     }
     refreshing_ = true;
+    watchAcquisition();
     // A few passes at most: views that kept asking would otherwise never let the program go.
     for (int pass = 0; pass < 3; ++pass) {
         again_ = false;
         for (auto& view : views_) view->refresh();
-        if (watch_) watch_->refresh();
+        refreshWatch();
         if (!again_) break;
     }
     refreshing_ = false;
+}
+
+// The acquisition window is made when it first shows, after the start has set its tab.
+void ViewHub::watchAcquisition() {
+    if (firstPaint_) return;
+    WindowView& acquisition = *view(v_.frmVeskAquire);
+    if (!acquisition.builtTopLevel() && !v_.frmVeskAquire.visible) return;
+    WatchView::MarkDataLog(v_, qobject_cast<GridView*>(acquisition.widget("datalog")));
+    firstPaint_ = std::make_unique<FirstPaint>([this] { painted_ = true; });
+    acquisition.topLevel()->installEventFilter(firstPaint_.get());
+}
+
+WatchView* ViewHub::watch() {
+    if (!watch_) {
+        watchAcquisition();
+        watch_ = std::make_unique<WatchView>(v_, view(v_.frmVeskAquire)->topLevel(), paired_);
+        watch_->refresh();
+    }
+    return watch_.get();
+}
+
+void ViewHub::refreshWatch() {
+    if (watch_) {
+        watch_->refresh();
+        return;
+    }
+    QWidget* acquisition = view(v_.frmVeskAquire)->builtTopLevel();
+    if (!acquisition || !acquisition->isVisible() || !v_.watch.enabled) return;
+    if (!paired_)
+        WatchView::Beside(acquisition, {WatchView::kWidth, WatchView::HeightBeside(acquisition)},
+                          paired_);
+    if (painted_) watch();
 }
 
 // The active window of the program opened the new one; else the one on screen, or the one

@@ -38,18 +38,23 @@ QLabel* Line(QWidget* parent, const char* name) {
     return label;
 }
 
+QRect ScreenOf(const QWidget* w) {
+    return w->screen() ? w->screen()->availableGeometry() : QRect(0, 0, 1024, 768);
+}
+
 }  // namespace
 
-WatchView::WatchView(Vesk& v, QWidget* acquisition, GridView* dataLog)
+WatchView::WatchView(Vesk& v, QWidget* acquisition, bool paired)
     : QWidget(acquisition, Qt::Tool | Qt::WindowDoesNotAcceptFocus),
       v_(v),
-      acquisition_(acquisition) {
+      acquisition_(acquisition),
+      paired_(paired) {
     setObjectName(QStringLiteral("runWatch"));
     setWindowTitle(QStringLiteral("Run watch"));
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFocusPolicy(Qt::NoFocus);
     // Narrow enough to sit beside the acquisition window on a 1280-pixel screen.
-    resize(272, 640);
+    resize(kWidth, 640);
 
     settled_ = Line(this, "settled");
     settled_->setAlignment(Qt::AlignCenter);
@@ -122,21 +127,19 @@ WatchView::WatchView(Vesk& v, QWidget* acquisition, GridView* dataLog)
     column->addWidget(chartView_, 3);
     column->addWidget(bottleBox);
     column->addWidget(warningsBox, 1);
+}
 
-    if (dataLog != nullptr) {
-        const RunWatch& watch = v.watch;
-        dataLog->setMarks({
-            [&watch](int r, int c) { return watch.warnings().tipAt(r, c); },
-            // Nothing is being measured before a run is opened.
-            [&v] {
-                return v.frmVeskAquire.Command1.caption == "&START" ? 0 : CurrentBottle(v).row;
-            },
-            [&watch, &v] {
-                return watch.warnings().revision() * 1000 +
-                       static_cast<unsigned long>(v.state.dataRow);
-            },
-        });
-    }
+void WatchView::MarkDataLog(Vesk& v, GridView* dataLog) {
+    if (dataLog == nullptr) return;
+    const RunWatch& watch = v.watch;
+    dataLog->setMarks({
+        [&watch](int r, int c) { return watch.warnings().tipAt(r, c); },
+        // Nothing is being measured before a run is opened.
+        [&v] { return v.frmVeskAquire.Command1.caption == "&START" ? 0 : CurrentBottle(v).row; },
+        [&watch, &v] {
+            return watch.warnings().revision() * 1000 + static_cast<unsigned long>(v.state.dataRow);
+        },
+    });
 }
 
 void WatchView::refresh() {
@@ -155,29 +158,33 @@ void WatchView::follow() {
         hide();
         return;
     }
-    const QRect frame = acquisition_->frameGeometry();
-    const QRect screen = acquisition_->screen() ? acquisition_->screen()->availableGeometry()
-                                                : QRect(0, 0, 1024, 768);
-    const int height = std::min(frame.height(), screen.height());
-    resize(width(), height);
-    // Beside it on the right, else on the left; where neither side has room but the screen
-    // holds both, the pair is set in its middle the first time; else as far right as it goes.
+    resize(width(), HeightBeside(acquisition_));
+    move(Beside(acquisition_, size(), paired_));
+    show();
+}
+
+int WatchView::HeightBeside(const QWidget* acquisition) {
+    return std::min(acquisition->frameGeometry().height(), ScreenOf(acquisition).height());
+}
+
+QPoint WatchView::Beside(QWidget* acquisition, QSize size, bool& paired) {
+    const QRect frame = acquisition->frameGeometry();
+    const QRect screen = ScreenOf(acquisition);
     int x = frame.right() + 1;
-    if (x + width() - 1 > screen.right()) {
-        const int both = frame.width() + width();
-        if (frame.left() - width() >= screen.left()) {
-            x = frame.left() - width();
-        } else if (!paired_ && both <= screen.width()) {
+    if (x + size.width() - 1 > screen.right()) {
+        const int both = frame.width() + size.width();
+        if (frame.left() - size.width() >= screen.left()) {
+            x = frame.left() - size.width();
+        } else if (!paired && both <= screen.width()) {
             const int left = screen.left() + (screen.width() - both) / 2;
-            acquisition_->move(acquisition_->pos() + QPoint(left - frame.left(), 0));
+            acquisition->move(acquisition->pos() + QPoint(left - frame.left(), 0));
             x = left + frame.width();
         } else {
-            x = screen.right() - width() + 1;
+            x = screen.right() - size.width() + 1;
         }
     }
-    paired_ = true;
-    move(x, std::clamp(frame.top(), screen.top(), screen.bottom() - height));
-    show();
+    paired = true;
+    return {x, std::clamp(frame.top(), screen.top(), screen.bottom() - size.height())};
 }
 
 void WatchView::refreshChart() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QPoint>
+#include <QSize>
 #include <QWidget>
 #include <string>
 
@@ -21,7 +23,19 @@ class GridView;
 // hidden and moved with it) and never takes the focus from it.
 class WatchView : public QWidget {
 public:
-    WatchView(Vesk& v, QWidget* acquisition, GridView* dataLog);
+    // `paired` when the acquisition window has already made room for it.
+    WatchView(Vesk& v, QWidget* acquisition, bool paired);
+
+    // Where a watch of `size` goes beside the acquisition window: on the right, else on the
+    // left; where neither side has room but the screen holds both, the acquisition window
+    // is moved to centre the pair the first time (`paired` false, and then true).
+    static QPoint Beside(QWidget* acquisition, QSize size, bool& paired);
+    // How tall the watch is beside the acquisition window.
+    static int HeightBeside(const QWidget* acquisition);
+    static constexpr int kWidth = 272;
+
+    // The data log's warned cells and the row being measured, which need no watch on screen.
+    static void MarkDataLog(Vesk& v, GridView* dataLog);
 
     // Copies what changed; cheap when nothing did.
     void refresh();

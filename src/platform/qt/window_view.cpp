@@ -47,6 +47,15 @@ WindowView::WindowView(Window& window, std::function<void()> afterEvent, Layout 
 // program's windows are never shown in a run, and the start need not wait for them.
 void WindowView::ensureBuilt() {
     if (top_) return;
+    // Only a window with pages needs the first pass, where no widget exists yet.
+    const auto& refs = window_.controls();
+    if (layout_ && std::any_of(refs.begin(), refs.end(), [](const ControlRef& ref) {
+            return std::holds_alternative<TabControl*>(ref.control);
+        })) {
+        finding_ = true;
+        layout_(*this);
+        finding_ = false;
+    }
     build();
     if (layout_) layout_(*this);
     buildFallback();
@@ -90,54 +99,94 @@ void WindowView::build() {
         top_->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                              Qt::WindowMinMaxButtonsHint);
 
-    for (const ControlRef& ref : window_.controls()) {
-        const QString name = QString::fromStdString(ref.name);
-        Bound bound;
-        std::visit(
-            [&](auto ptr) {
-                using T = decltype(ptr);
-                if constexpr (std::is_same_v<T, TextBox*>) {
-                    bound = BindTextBox(*ptr, client_);
-                } else if constexpr (std::is_same_v<T, Label*>) {
-                    bound = BindLabel(*ptr, client_);
-                } else if constexpr (std::is_same_v<T, Button*>) {
-                    bound = BindButton(*this, ref.name, *ptr, client_);
-                } else if constexpr (std::is_same_v<T, CheckBox*>) {
-                    bound = BindCheckBox(*this, ref.name, *ptr, client_);
-                } else if constexpr (std::is_same_v<T, OptionRef>) {
-                    bound = BindOption(*this, ref.name,
-                                       ptr.group->options[static_cast<size_t>(ptr.index)], client_);
-                    radios_.insert(bound.widget);
-                } else if constexpr (std::is_same_v<T, Shape*>) {
-                    bound = BindShape(*ptr, client_);
-                } else if constexpr (std::is_same_v<T, Frame*>) {
-                    bound = BindFrame(*ptr, client_);
-                } else if constexpr (std::is_same_v<T, TabControl*>) {
-                    bound = BindTabs(*this, ref.name, *ptr, client_);
-                } else if constexpr (std::is_same_v<T, ComboBox*>) {
-                    bound = BindCombo(*this, ref.name, *ptr, client_);
-                } else if constexpr (std::is_same_v<T, StatusBar*>) {
-                    bound = BindStatusBar(*ptr, main);
-                    placed_.insert(ref.name);
-                } else if constexpr (std::is_same_v<T, MenuItem*>) {
-                    BoundAction item = BindMenuItem(*this, ref.name, *ptr, main);
-                    item.action->setObjectName(name);
-                    objects_.insert(name, item.action);
-                    bound.binding = std::move(item.binding);
-                } else if constexpr (std::is_same_v<T, Grid*>) {
-                    bound = BindGrid(*this, ref.name, *ptr, client_);
-                } else {
-                    static_assert(std::is_same_v<T, Timer*>, "a control without a view");
-                }
-            },
-            ref.control);
-        if (bound.widget) {
-            bound.widget->setObjectName(name);
-            names_.insert(bound.widget, ref.name);
-            objects_.insert(name, bound.widget);
-        }
-        if (bound.binding) bindings_.push_back(std::move(bound.binding));
+    for (const ControlRef& ref : window_.controls())
+        if (!later_.count(ref.name)) make(ref, client_);
+}
+
+QWidget* WindowView::make(const ControlRef& ref, QWidget* parent) {
+    auto* main = qobject_cast<QMainWindow*>(top_);
+    const QString name = QString::fromStdString(ref.name);
+    Bound bound;
+    std::visit(
+        [&](auto ptr) {
+            using T = decltype(ptr);
+            if constexpr (std::is_same_v<T, TextBox*>) {
+                bound = BindTextBox(*ptr, parent);
+            } else if constexpr (std::is_same_v<T, Label*>) {
+                bound = BindLabel(*ptr, parent);
+            } else if constexpr (std::is_same_v<T, Button*>) {
+                bound = BindButton(*this, ref.name, *ptr, parent);
+            } else if constexpr (std::is_same_v<T, CheckBox*>) {
+                bound = BindCheckBox(*this, ref.name, *ptr, parent);
+            } else if constexpr (std::is_same_v<T, OptionRef>) {
+                bound = BindOption(*this, ref.name,
+                                   ptr.group->options[static_cast<size_t>(ptr.index)], parent);
+                radios_.insert(bound.widget);
+            } else if constexpr (std::is_same_v<T, Shape*>) {
+                bound = BindShape(*ptr, parent);
+            } else if constexpr (std::is_same_v<T, Frame*>) {
+                bound = BindFrame(*ptr, parent);
+            } else if constexpr (std::is_same_v<T, TabControl*>) {
+                bound = BindTabs(*this, ref.name, *ptr, parent);
+            } else if constexpr (std::is_same_v<T, ComboBox*>) {
+                bound = BindCombo(*this, ref.name, *ptr, parent);
+            } else if constexpr (std::is_same_v<T, StatusBar*>) {
+                bound = BindStatusBar(*ptr, main);
+                placed_.insert(ref.name);
+            } else if constexpr (std::is_same_v<T, MenuItem*>) {
+                BoundAction item = BindMenuItem(*this, ref.name, *ptr, main);
+                item.action->setObjectName(name);
+                objects_.insert(name, item.action);
+                bound.binding = std::move(item.binding);
+            } else if constexpr (std::is_same_v<T, Grid*>) {
+                bound = BindGrid(*this, ref.name, *ptr, parent);
+            } else {
+                static_assert(std::is_same_v<T, Timer*>, "a control without a view");
+            }
+        },
+        ref.control);
+    if (bound.widget) {
+        bound.widget->setObjectName(name);
+        names_.insert(bound.widget, ref.name);
+        objects_.insert(name, bound.widget);
     }
+    if (bound.binding) bindings_.push_back(std::move(bound.binding));
+    return bound.widget;
+}
+
+// A page's controls, placed as the layout said, in the tab order and with the model's values
+// before the page is painted.
+void WindowView::buildPage(const QObject* key) {
+    const auto found = pages_.find(key);
+    if (found == pages_.end()) return;
+    const Page page = std::move(found->second);
+    pages_.erase(found);
+    const size_t first = bindings_.size();
+    const auto& refs = window_.controls();
+    for (const Deferred& d : page.controls) {
+        const auto at = std::find_if(refs.begin(), refs.end(),
+                                     [&](const ControlRef& ref) { return ref.name == d.control; });
+        QWidget* parent = page.widget;
+        if (!d.frame.empty()) parent = qobject_cast<QGroupBox*>(objects_.value(Latin1(d.frame)));
+        QWidget* w = at != refs.end() && parent ? make(*at, parent) : nullptr;
+        if (!w) continue;
+        w->setGeometry(d.rect);
+        // As its parent's own show would have shown it; its binding may hide it again.
+        if (parent->isVisible()) w->show();
+        // The focus moves through the controls in the window's order, whenever they are made.
+        if (!(w->focusPolicy() & Qt::TabFocus)) continue;
+        for (auto before = std::make_reverse_iterator(at); before != refs.rend(); ++before) {
+            auto* previous = qobject_cast<QWidget*>(objects_.value(Latin1(before->name)));
+            if (previous && previous->focusPolicy() & Qt::TabFocus) {
+                QWidget::setTabOrder(focusAnchor(previous), w);
+                break;
+            }
+        }
+    }
+    const bool wasApplying = applying_;
+    applying_ = true;
+    for (size_t i = first; i < bindings_.size(); ++i) bindings_[i]->refresh();
+    applying_ = wasApplying;
 }
 
 // Controls the layout left out go into a form below the others: a label beside the control
@@ -156,7 +205,9 @@ void WindowView::buildFallback() {
     for (size_t i = 0; i < refs.size(); ++i) {
         QWidget* w = unplaced(refs[i]);
         if (!w) {
-            if (QWidget* p = widget(refs[i].name); p && p->parentWidget() == client_) {
+            // A control on a page made later is not in the client area.
+            auto* p = qobject_cast<QWidget*>(objects_.value(Latin1(refs[i].name)));
+            if (p && p->parentWidget() == client_) {
                 top = std::max(top, p->geometry().bottom() + 1);
                 right = std::max(right, p->geometry().right() + 1);
             }
@@ -222,11 +273,39 @@ void WindowView::fitFallback() {
 }
 
 QWidget* WindowView::widget(const std::string& control) {
+    if (finding_) return nullptr;
     ensureBuilt();
+    if (Page* page = later_.count(control) ? pageOf(control) : nullptr) buildPage(page->widget);
     return qobject_cast<QWidget*>(objects_.value(QString::fromStdString(control)));
 }
 
+// The last of a control's own parts (a tab bar, say) in the focus chain, before the next
+// control's: what the control that follows it goes after.
+QWidget* WindowView::focusAnchor(QWidget* control) const {
+    const std::string name = controlOf(control);
+    QWidget* anchor = control;
+    for (QWidget* next = control->nextInFocusChain(); next != top_ && control->isAncestorOf(next);
+         next = next->nextInFocusChain()) {
+        if (controlOf(next) != name) break;
+        if (next->focusPolicy() & Qt::TabFocus) anchor = next;
+    }
+    return anchor;
+}
+
+bool WindowView::made(const std::string& control) const {
+    return objects_.contains(QString::fromStdString(control));
+}
+
+// The page made later that holds a control not made yet; null when none does.
+WindowView::Page* WindowView::pageOf(const std::string& control) {
+    for (auto& [key, page] : pages_)
+        for (const Deferred& d : page.controls)
+            if (d.control == control) return &page;
+    return nullptr;
+}
+
 QAction* WindowView::action(const std::string& control) {
+    if (finding_) return nullptr;
     ensureBuilt();
     return qobject_cast<QAction*>(objects_.value(QString::fromStdString(control)));
 }
@@ -253,13 +332,37 @@ void WindowView::place(const std::string& control, const QRect& rect) {
 }
 
 void WindowView::place(const std::string& control, const std::string& frame, const QRect& rect) {
+    // A frame on a page made later takes its controls along.
+    if (finding_) {
+        if (later_.count(frame)) later_.insert(control);
+        return;
+    }
+    if (later_.count(control) && !made(control))
+        if (Page* page = pageOf(frame)) {
+            page->controls.push_back({control, frame, rect});
+            placed_.insert(control);
+            return;
+        }
     reparent(control, qobject_cast<QGroupBox*>(widget(frame)), rect);
 }
 
 void WindowView::placeOnTab(const std::string& control, const std::string& tabs, int page,
                             const QRect& rect) {
+    if (finding_) {
+        const ControlRef* ref = window_.find(tabs);
+        auto* const* model = ref ? std::get_if<TabControl*>(&ref->control) : nullptr;
+        if (model && page != (*model)->tab) later_.insert(control);
+        return;
+    }
     auto* w = qobject_cast<QTabWidget*>(widget(tabs));
-    if (w) reparent(control, w->widget(page), rect);
+    if (!w || !w->widget(page)) return;
+    if (later_.count(control) && !made(control)) {
+        Page& p = pages_.try_emplace(w->widget(page), Page{w->widget(page), {}}).first->second;
+        p.controls.push_back({control, {}, rect});
+        placed_.insert(control);
+        return;
+    }
+    reparent(control, w->widget(page), rect);
 }
 
 void WindowView::setClientSize(const QSize& size) {
@@ -277,7 +380,8 @@ void WindowView::refresh() {
         shownCaption_ = window_.caption;
         captionShown_ = true;
     }
-    for (auto& b : bindings_) b->refresh();
+    // By index: a page that shows now adds its controls' bindings.
+    for (size_t i = 0; i < bindings_.size(); ++i) bindings_[i]->refresh();
     refreshFocus();
     applying_ = false;
     settlePlace();
@@ -409,6 +513,9 @@ bool WindowView::eventFilter(QObject* watched, QEvent* event) {
                 raiseEvent([this, name] { window_.secondClick(name); });
                 return true;
             }
+            break;
+        case QEvent::Show:
+            if (!pages_.empty()) buildPage(watched);
             break;
         case QEvent::Close:
             if (watched == top_) {

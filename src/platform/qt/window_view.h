@@ -7,6 +7,7 @@
 #include <QSize>
 #include <QWidget>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -21,6 +22,7 @@ class QGridLayout;
 namespace vesk {
 
 struct ControlBinding;
+struct ControlRef;
 
 // The widgets of one Window. The model is the truth: refresh() copies it into the widgets,
 // touching only what changed, and what the analyst does becomes the window's events.
@@ -93,6 +95,12 @@ protected:
 private:
     void ensureBuilt();
     void build();
+    QWidget* make(const ControlRef& ref, QWidget* parent);
+    void buildPage(const QObject* page);
+    bool made(const std::string& control) const;
+    QWidget* focusAnchor(QWidget* control) const;
+    struct Page;
+    Page* pageOf(const std::string& control);
     void buildFallback();
     void fitFallback();
     void reparent(const std::string& control, QWidget* parent, const QRect& rect);
@@ -125,6 +133,20 @@ private:
     bool unsure_ = false;          // placed before its frame was known
     QWidget* fallback_ = nullptr;  // a form below placed controls, sized when first shown
     int fallbackTop_ = 0;
+    // The controls of a tab page not shown first are made when it first shows: a first pass
+    // of the layout finds them, and the second keeps their places for later.
+    bool finding_ = false;
+    std::set<std::string> later_;
+    struct Deferred {
+        std::string control;
+        std::string frame;  // on the page itself when empty
+        QRect rect;
+    };
+    struct Page {
+        QWidget* widget;
+        std::vector<Deferred> controls;
+    };
+    std::map<const QObject*, Page> pages_;
 };
 
 }  // namespace vesk
