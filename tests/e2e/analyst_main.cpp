@@ -1,0 +1,44 @@
+// The program as main() builds it, with the analyst of the test's day at its windows. The
+// test runs this process once for each part of the day: `vesk_e2e_analyst PART`, with the
+// simulator's control input on file descriptor 3 and its answers on 4.
+
+#include <QApplication>
+#include <cstdlib>
+#include <string>
+
+#include "analyst.h"
+#include "core/vesk.h"
+#include "day_parts.h"
+#include "platform/qt/qt_platform.h"
+#include "platform/qt/view_hub.h"
+
+int main(int argc, char** argv) {
+    using namespace vesk;
+    using namespace vesk::e2e;
+    const std::string part = argc > 1 ? argv[1] : "";
+    if (part != "1" && part != "2" && part != "3") Stop("which part of the day? 1, 2 or 3");
+
+    QApplication app(argc, argv);
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    QtPlatform platform;
+    Vesk v(platform);
+    ViewHub hub(v);
+    StartProgram(v);
+    if (platform.ended()) Stop("the program ended as it started");
+    hub.refresh();
+
+    SimulatorHands sim(3, 4);
+    Analyst analyst(v, hub, sim);
+    const char* root = std::getenv("VESK_ROOT");
+    const Bench bench{root != nullptr ? root : ""};
+    if (part == "1") FirstPart(analyst, bench);
+    if (part == "2") SecondPart(analyst, bench);
+    if (part == "3") ThirdPart(analyst);
+
+    // Each part ends with the program ending itself.
+    analyst.waitFor([&] { return platform.ended(); }, 10000, "the program to end");
+    Say("ended, " + std::to_string(analyst.failures()) + " failed checks");
+    return analyst.failures() == 0 ? 0 : 1;
+}

@@ -1,0 +1,334 @@
+// A whole day at the bench through the real program: its windows driven as the analyst does,
+// portasal-sim on pseudo-terminals for the Portasal and the air thermometer, the program
+// killed halfway through a station and started again, and every file the day leaves
+// compared with what the analyst expects (tests/e2e/expected/).
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "day_parts.h"
+#include "output_files.h"
+#include "platform/qt/qt_clock.h"
+
+namespace vesk::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The day's clock runs this many times faster than the bench's (VESK_CLOCK_SPEED).
+constexpr const char* kSpeed = "5";
+
+const std::string kCruise = E2E_DIR "/cruise/";
+const std::string kExpected = E2E_DIR "/expected/";
+
+// A child process with pipes: `in` writes to its standard input, `out` reads its standard
+// output. `extra` are file descriptors it gets as 3, 4, ...
+struct Child {
+    pid_t pid = -1;
+    int in = -1, out = -1;
+};
+
+Child Spawn(const std::vector<std::string>& argv, const std::vector<int>& extra, int errFd) {
+    int toChild[2], fromChild[2];
+    if (pipe2(toChild, O_CLOEXEC) != 0 || pipe2(fromChild, O_CLOEXEC) != 0) return {};
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(toChild[0], 0);
+        dup2(fromChild[1], 1);
+        if (errFd >= 0) dup2(errFd, 2);
+        // Through a range above every descriptor in use, so that none is overwritten early.
+        for (size_t i = 0; i < extra.size(); ++i) dup2(extra[i], 100 + static_cast<int>(i));
+        for (size_t i = 0; i < extra.size(); ++i) dup2(100 + static_cast<int>(i), 3 + i);
+        std::vector<char*> args;
+        for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+        args.push_back(nullptr);
+        execv(args[0], args.data());
+        _exit(127);
+    }
+    close(toChild[0]);
+    close(fromChild[1]);
+    return {pid, toChild[1], fromChild[0]};
+}
+
+// The next line the child writes, or nothing when it closes its output or `ms` pass.
+bool NextLine(int fd, std::string& buffer, std::string& line, int ms) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    for (;;) {
+        const size_t end = buffer.find('\n');
+        if (end != std::string::npos) {
+            line = buffer.substr(0, end);
+            buffer.erase(0, end + 1);
+            return true;
+        }
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                              deadline - std::chrono::steady_clock::now())
+                              .count();
+        pollfd p{fd, POLLIN, 0};
+        if (left <= 0 || poll(&p, 1, static_cast<int>(left)) <= 0) return false;
+        char chunk[512];
+        const ssize_t n = read(fd, chunk, sizeof chunk);
+        if (n <= 0) return false;
+        buffer.append(chunk, static_cast<size_t>(n));
+    }
+}
+
+void WriteCrLf(const std::string& from, const std::string& to) {
+    fs::create_directories(fs::path(to).parent_path());
+    std::ifstream in(from);
+    std::ofstream out(to, std::ios::binary);
+    for (std::string line; std::getline(in, line);) out << line << "\r\n";
+}
+
+std::vector<std::string> ExpectedLines(const std::string& name) {
+    std::ifstream in(kExpected + name);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+class WholeDay : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/vesk-e2e-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        work = pattern;
+        root = work + "/root";
+        // The cruise as the analyst's PC and the share hold it before the day.
+        WriteCrLf(kCruise + "vesk.cfg", root + "/C/Vesk/vesk.cfg");
+        WriteCrLf(kCruise + "Analysts.txt", root + "/C/Vesk/Analysts.txt");
+        for (const char* name : {"salt003", "salt004", "salt504", "H50402"})
+            WriteCrLf(kCruise + name, root + "/Q/MERID/2019/1904/SALT/" + name);
+        fs::create_directories(root + "/C/VESK/1904");
+
+        simLog = open((work + "/sim.log").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+        sim = Spawn({PORTASAL_SIM, "--root", root, "--noise", "0"}, {}, simLog);
+        ASSERT_GT(sim.pid, 0);
+        std::string line;
+        bool ready = false;
+        while (!ready && NextLine(sim.out, simBuffer, line, 5000)) ready = line == "ready";
+        ASSERT_TRUE(ready) << "portasal-sim did not start";
+
+        setenv("VESK_ROOT", root.c_str(), 1);
+        setenv("VESK_CLOCK_SPEED", kSpeed, 1);
+        setenv("VESK_PRINT_PDF", (work + "/printed.pdf").c_str(), 1);
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        setenv("LC_ALL", "C.UTF-8", 1);
+    }
+
+    void TearDown() override {
+        if (sim.pid > 0) {
+            [[maybe_unused]] const ssize_t n = write(sim.in, "quit\n", 5);
+            close(sim.in);
+            int status = 0;
+            waitpid(sim.pid, &status, 0);
+        }
+        if (simLog >= 0) close(simLog);
+        if (std::getenv("VESK_E2E_KEEP") == nullptr) fs::remove_all(work);
+    }
+
+    // Runs one part of the day, or with `kill` until it says the kill point, where it is
+    // killed with SIGKILL. What it says goes to the test's output; returns its wait status.
+    int RunPart(const std::string& part, int ms, bool kill = false) {
+        Child c = Spawn({E2E_ANALYST, part}, {sim.in, sim.out}, -1);
+        if (c.pid <= 0) return -1;
+        close(c.in);
+        std::string buffer, line;
+        bool killed = false;
+        while (NextLine(c.out, buffer, line, ms)) {
+            std::cout << "[part " << part << "] " << line << std::endl;
+            if (line.rfind("CHECK FAILED", 0) == 0) ADD_FAILURE() << "part " << part << ": " << line;
+            if (line.rfind("STOP", 0) == 0) ADD_FAILURE() << "part " << part << ": " << line;
+            if (kill && line == kKillPoint) {
+                ::kill(c.pid, SIGKILL);
+                killed = true;
+                break;
+            }
+        }
+        if (kill && !killed) ::kill(c.pid, SIGKILL);
+        // Its output has closed: it ends now, or it hangs.
+        int status = 0;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (waitpid(c.pid, &status, WNOHANG) == 0) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                ADD_FAILURE() << "part " << part << " did not end";
+                ::kill(c.pid, SIGKILL);
+                waitpid(c.pid, &status, 0);
+                break;
+            }
+            usleep(10000);
+        }
+        close(c.out);
+        return status;
+    }
+
+    std::string work, root;
+    Child sim;
+    std::string simBuffer;
+    int simLog = -1;
+};
+
+struct Output {
+    std::string path;      // under the root
+    std::string expected;  // under tests/e2e/expected/
+    TimeFields times;
+};
+
+const std::vector<Output>& Outputs() {
+    static const std::vector<Output> outputs = {
+        {"Q/MERID/2019/1904/SALT/salt003.csv", "salt003.csv", TimeFields::InsuranceCsv},
+        {"Q/MERID/2019/1904/SALT/salt004.csv", "salt004.csv", TimeFields::InsuranceCsv},
+        {"Q/MERID/2019/1904/SALT/salt504.csv", "salt504.csv", TimeFields::InsuranceCsv},
+        {"C/VESK/1904/1904_Salt504.csv", "1904_Salt504.csv", TimeFields::InsuranceCsv},
+        {"Q/MERID/2019/1904/SALT/1904_Salt003.con", "1904_Salt003.con", TimeFields::None},
+        {"Q/MERID/2019/1904/SALT/1904_Salt004.con", "1904_Salt004.con", TimeFields::None},
+        {"Q/MERID/2019/1904/SALT/1904_Salt504.con", "1904_Salt504.con", TimeFields::None},
+        {"C/VESK/1904/1904_Salt504.con", "local_1904_Salt504.con", TimeFields::None},
+        {"Q/MERID/2019/1904/SALT/Salt504.PRN", "Salt504.PRN", TimeFields::Report},
+        {"Q/MERID/2019/1904/SALT/Salt504.htm", "Salt504.htm", TimeFields::Report},
+        {"Q/MERID/2019/1904/SALT/H50402", "H50402", TimeFields::None},
+        {"Q/MERID/2019/1904/SALT/H50402Base", "H50402Base", TimeFields::None},
+        {"Q/MERID/2019/1904/SALT/1904_Saltdb.csv", "1904_Saltdb.csv", TimeFields::DatabaseCsv},
+        {"C/Vesk/vesk.cfg", "vesk.cfg", TimeFields::None},
+        {"C/Vesk/vesk.504", "vesk.504", TimeFields::None},
+    };
+    return outputs;
+}
+
+std::vector<std::string> Fields(const std::string& line) {
+    std::vector<std::string> fields(1);
+    for (char c : line) {
+        if (c == ',')
+            fields.emplace_back();
+        else
+            fields.back() += c;
+    }
+    return fields;
+}
+
+TEST_F(WholeDay, KilledHalfwayReloadedAndSaved) {
+    QElapsedTimer clock;
+    clock.start();
+
+    // Up to the kill, halfway through the continuation station.
+    const int first = RunPart("1", 60000, true);
+    EXPECT_TRUE(WIFSIGNALED(first) && WTERMSIG(first) == SIGKILL) << "part 1 status " << first;
+    std::cout << "killed after " << clock.elapsed() / 1000 << " s" << std::endl;
+
+    // Started again: F6, the rest of the station, the closing Sub, SAVE+PRINT.
+    const int second = RunPart("2", 60000);
+    EXPECT_TRUE(WIFEXITED(second) && WEXITSTATUS(second) == 0) << "part 2 status " << second;
+    // And once more, to quit.
+    const int third = RunPart("3", 30000);
+    EXPECT_TRUE(WIFEXITED(third) && WEXITSTATUS(third) == 0) << "part 3 status " << third;
+    std::cout << "the day took " << clock.elapsed() / 1000 << " s" << std::endl;
+
+    // Every file the day left, and only those.
+    std::vector<std::string> files = FilesUnder(root);
+    std::erase_if(files, [](const std::string& f) { return f.rfind("ports/", 0) == 0; });
+    EXPECT_EQ(Differences(ExpectedLines("files.txt"), files), "") << "the files under the root";
+
+    const char* keep = std::getenv("VESK_E2E_KEEP");
+    for (const Output& o : Outputs()) {
+        bool crlf = false;
+        const auto lines = ReadLines(root + "/" + o.path, crlf);
+        if (!lines) {
+            ADD_FAILURE() << o.path << " is missing";
+            continue;
+        }
+        EXPECT_TRUE(crlf) << o.path << ": every line ends in CR LF";
+        const std::vector<std::string> actual = WithoutTimes(*lines, o.times);
+        EXPECT_EQ(Differences(ExpectedLines(o.expected), actual), "") << o.path;
+        if (keep != nullptr) {
+            fs::create_directories(std::string(keep) + "/expected");
+            std::ofstream out(std::string(keep) + "/expected/" + o.expected);
+            for (const std::string& l : actual) out << l << "\n";
+        }
+    }
+
+    // Every accepted row's salinities are PSS-78's for its ratios and bath temperature.
+    bool crlf = false;
+    const auto run = ReadLines(root + "/C/VESK/1904/1904_Salt504.csv", crlf);
+    ASSERT_TRUE(run.has_value());
+    int checked = 0;
+    for (const std::string& line : *run) {
+        const std::vector<std::string> f = Fields(line);
+        if (f.size() < 11 || f[1].empty() || f[5].empty() || std::atof(f[5].c_str()) <= 0)
+            continue;
+        const double t = std::atof(f[4].c_str());
+        const double sal0 = Pss78(std::atof(f[5].c_str()), t);
+        const double sal1 = Pss78(std::atof(f[6].c_str()), t);
+        EXPECT_NEAR(std::atof(f[8].c_str()), sal0, 2e-5) << line;
+        EXPECT_NEAR(std::atof(f[9].c_str()), sal1, 2e-5) << line;
+        EXPECT_NEAR(std::atof(f[10].c_str()), (sal0 + sal1) / 2, 2e-5) << line;
+        ++checked;
+    }
+    EXPECT_EQ(checked, 24) << "rows with two ratios in the run's local copy";
+
+    // The printed job is the report: its text, laid out, line for line.
+    const std::string text = work + "/printed.txt";
+    const std::string command = "pdftotext -layout '" + work + "/printed.pdf' '" + text + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    const auto printed = ReadLines(text, crlf);
+    ASSERT_TRUE(printed.has_value());
+    std::vector<std::string> lines;
+    for (std::string l : *printed) {
+        while (!l.empty() && (l.back() == ' ' || l.back() == '\f')) l.pop_back();
+        if (!l.empty()) lines.push_back(l);
+    }
+    lines = WithoutTimes(lines, TimeFields::Report);
+    EXPECT_EQ(Differences(ExpectedLines("printed.txt"), lines), "") << "the printed report";
+    if (keep != nullptr) {
+        std::ofstream out(std::string(keep) + "/expected/printed.txt");
+        for (const std::string& l : lines) out << l << "\n";
+        std::ofstream list(std::string(keep) + "/expected/files.txt");
+        for (const std::string& f : files) list << f << "\n";
+    }
+}
+
+// The setting that lets the day fit a test run: timers and blocking waits at the day's speed.
+TEST(ClockSpeed, TimersAndWaitsRunFaster) {
+    setenv("VESK_CLOCK_SPEED", kSpeed, 1);
+    int argc = 1;
+    char name[] = "vesk_e2e_tests";
+    char* argv[] = {name, nullptr};
+    QCoreApplication app(argc, argv);
+    QtClock clock;
+
+    QElapsedTimer elapsed;
+    elapsed.start();
+    clock.sleep(1000);
+    const qint64 slept = elapsed.elapsed();
+    EXPECT_GE(slept, 190);
+    EXPECT_LT(slept, 600) << "a 1 s wait took " << slept << " ms";
+
+    int ticks = 0;
+    auto timer = clock.createTimer([&] { ++ticks; });
+    elapsed.restart();
+    timer->start(1500);
+    QTimer::singleShot(1300, &app, &QCoreApplication::quit);
+    QCoreApplication::exec();
+    timer->stop();
+    // 300 ms a tick at five times the speed: four in 1.3 s, where the bench's clock has none.
+    EXPECT_GE(ticks, 3);
+    EXPECT_LE(ticks, 5);
+}
+
+}  // namespace
+}  // namespace vesk::e2e
