@@ -448,9 +448,8 @@ int main(int argc, char** argv) {
         "inside the figure: the kernel's pty transfer, the dispatcher waking on the socket\n"
         "notifier, QSerialPort reading and signalling readyRead, the port's queued receive\n"
         "event (one more loop pass, with its aboutToBlock refresh), PortasalOnComm (its two\n"
-        "DoEvents, AddReading), then the views' refresh on the next aboutToBlock (or the %d ms\n"
-        "heartbeat) writing both boxes; the repaint that follows is given apart\n",
-        vesk::ViewHub::kHeartbeatMs);
+        "DoEvents, AddReading), then the views' refresh on the next aboutToBlock writing\n"
+        "both boxes; the repaint that follows is given apart\n");
     ownThread.print("written by the program's thread just before its loop runs:");
     otherThread.print("written by another thread while the loop sleeps in poll():");
     std::printf("\n");

@@ -43,15 +43,45 @@ std::string TrimBlanks(std::string_view text) {
     return std::string(text.substr(first, last - first + 1));
 }
 
+#ifdef _WIN32
+constexpr char kSeparator = '\\';
+#else
+constexpr char kSeparator = '/';
+#endif
+
+bool IsSeparator(char c) {
+#ifdef _WIN32
+    return c == '\\' || c == '/';
+#else
+    return c == '/';
+#endif
+}
+
 // "/a/b/" and "/a/b" must give the same joins; "/" itself stays.
 std::string StripTrailingSlashes(std::string folder) {
-    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+#ifdef _WIN32
+    // The Win32 API takes both separators, but an extended-length path only the backslash.
+    std::replace(folder.begin(), folder.end(), '/', '\\');
+#endif
+    while (folder.size() > 1 && IsSeparator(folder.back())) folder.pop_back();
     return folder;
 }
 
 std::string Join(const std::string& folder, const std::string& name) {
-    if (!folder.empty() && folder.back() == '/') return folder + name;
-    return folder + "/" + name;
+    if (!folder.empty() && IsSeparator(folder.back())) return folder + name;
+    return folder + kSeparator + name;
+}
+
+bool StartsWithDrive(std::string_view path) {
+    return path.size() >= 2 && IsAsciiLetter(path[0]) && path[1] == ':';
+}
+
+bool IsAbsoluteFolder(std::string_view folder) {
+#ifdef _WIN32
+    return StartsWithDrive(folder) || (!folder.empty() && IsSeparator(folder.front()));
+#else
+    return !folder.empty() && folder.front() == '/';
+#endif
 }
 
 // Parses the n of "COMn"; 0 when the key is not a port.
@@ -67,14 +97,6 @@ int PortNumber(const std::string& key) {
     return n;
 }
 
-#ifndef _WIN32
-// A dangling link still counts: it is a name on the disk.
-bool EntryExists(const std::string& path) {
-    std::error_code ec;
-    const auto status = fs::symlink_status(path, ec);
-    return !ec && status.type() != fs::file_type::not_found;
-}
-
 // Backslashes and slashes both separate; "." goes, ".." stops at the top.
 std::vector<std::string> Components(std::string_view path) {
     std::vector<std::string> parts;
@@ -82,7 +104,12 @@ std::vector<std::string> Components(std::string_view path) {
     while (i < path.size()) {
         const auto end = path.find_first_of("\\/", i);
         const auto stop = end == std::string_view::npos ? path.size() : end;
-        const std::string_view part = path.substr(i, stop - i);
+        std::string_view part = path.substr(i, stop - i);
+#ifdef _WIN32
+        // Windows drops a name's trailing dots and blanks; other programs open it so.
+        const auto last = part.find_last_not_of(". ");
+        if (part != "." && part != "..") part = part.substr(0, last + 1);
+#endif
         if (part == "..") {
             if (!parts.empty()) parts.pop_back();
         } else if (!part.empty() && part != ".") {
@@ -91,6 +118,29 @@ std::vector<std::string> Components(std::string_view path) {
         i = stop + 1;
     }
     return parts;
+}
+
+#ifdef _WIN32
+// "\\server\share" of a network path, with the separators it was written with made
+// backslashes; "" when the path is not one.
+std::string ShareOf(std::string_view path, std::string_view& rest) {
+    if (path.size() < 3 || !IsSeparator(path[0]) || !IsSeparator(path[1])) return {};
+    size_t end = 2;
+    for (int part = 0; part < 2; ++part) {
+        while (end < path.size() && !IsSeparator(path[end])) ++end;
+        if (part == 0 && end < path.size()) ++end;
+    }
+    std::string share(path.substr(0, end));
+    std::replace(share.begin(), share.end(), '/', '\\');
+    rest = path.substr(end);
+    return share;
+}
+#else
+// A dangling link still counts: it is a name on the disk.
+bool EntryExists(const std::string& path) {
+    std::error_code ec;
+    const auto status = fs::symlink_status(path, ec);
+    return !ec && status.type() != fs::file_type::not_found;
 }
 
 // The entries of `folder` equal to `name` ignoring case, in byte order; the name itself
@@ -148,15 +198,22 @@ PlatformMap::PlatformMap(std::string root) : root_(StripTrailingSlashes(std::mov
 }
 
 PlatformMap PlatformMap::FromEnvironment() {
+#ifdef _WIN32
+    // The analyst's PC has the drives the system names; the root only holds the map file.
+    const char* root = std::getenv("VESK_ROOT");
+    const char* home = std::getenv("USERPROFILE");
+    PlatformMap map(root != nullptr && *root != '\0'   ? std::string(root)
+                    : home != nullptr && *home != '\0' ? Join(home, "Vesk")
+                                                       : std::string("Vesk"));
+    map.realDrives_ = true;
+    return map;
+#else
     const char* root = std::getenv("VESK_ROOT");
     if (root != nullptr && *root != '\0') return PlatformMap(root);
-#ifdef _WIN32
-    const char* home = std::getenv("USERPROFILE");
-#else
     const char* home = std::getenv("HOME");
-#endif
     if (home != nullptr && *home != '\0') return PlatformMap(Join(home, "Vesk"));
     return PlatformMap("Vesk");
+#endif
 }
 
 void PlatformMap::readMapFile() {
@@ -173,10 +230,8 @@ void PlatformMap::readMapFile() {
         if (value.empty()) continue;
         if (key.size() == 1 && IsAsciiLetter(key[0])) {
             std::string folder = StripTrailingSlashes(value);
-#ifndef _WIN32
             // A relative folder is kept next to the drives it stands beside.
-            if (folder.front() != '/') folder = Join(root_, folder);
-#endif
+            if (!IsAbsoluteFolder(folder)) folder = Join(root_, folder);
             drives_[AsciiUpper(key[0])] = std::move(folder);
         } else if (const int n = PortNumber(key); n > 0) {
             ports_[n] = value;
@@ -187,26 +242,36 @@ void PlatformMap::readMapFile() {
 std::string PlatformMap::driveFolder(char upperLetter) const {
     const auto it = drives_.find(upperLetter);
     if (it != drives_.end()) return it->second;
+    if (realDrives_) return std::string(1, upperLetter) + ":";
     return Join(root_, std::string(1, upperLetter));
 }
 
 std::string PlatformMap::hostPath(const std::string& path) const {
-#ifdef _WIN32
-    return path;
-#else
     std::string current;
     std::string_view rest = path;
-    if (path.size() >= 2 && IsAsciiLetter(path[0]) && path[1] == ':') {
+    if (StartsWithDrive(path)) {
         current = driveFolder(AsciiUpper(path[0]));
         rest.remove_prefix(2);
+#ifdef _WIN32
+    } else if (std::string share = ShareOf(path, rest); !share.empty()) {
+        current = std::move(share);
+#else
     } else if (!path.empty() && path[0] == '/') {
         current = "/";
+#endif
     } else {
         current = driveFolder('C');
     }
 
-    return ResolveIgnoringCase(current, Components(rest), 0).path;
+#ifdef _WIN32
+    // Windows itself matches names without regard to case and keeps the case of new ones.
+    for (const std::string& part : Components(rest)) current = Join(current, part);
+    // "X:" alone would be the drive's current folder, not its top.
+    if (StartsWithDrive(current) && current.size() == 2) current += kSeparator;
+#else
+    current = ResolveIgnoringCase(current, Components(rest), 0).path;
 #endif
+    return current;
 }
 
 std::string PlatformMap::deviceForPort(int n) const {

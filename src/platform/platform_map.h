@@ -9,11 +9,13 @@ namespace vesk {
 // <root>/vesk-map.txt, read once when the map is made, holds lines such as
 //   Q: /mnt/merid
 //   COM1: /dev/ttyUSB0
-// A drive without an entry lives at <root>/<LETTER>.
+// A drive without an entry lives at <root>/<LETTER>, except on Windows outside the tests,
+// where it is the drive itself.
 class PlatformMap {
 public:
     explicit PlatformMap(std::string root);
-    // VESK_ROOT when set and non-empty, else $HOME/Vesk.
+    // VESK_ROOT when set and non-empty, else $HOME/Vesk (%USERPROFILE%\Vesk on Windows,
+    // whose drives are then the real ones).
     static PlatformMap FromEnvironment();
 
     const std::string& root() const { return root_; }
@@ -31,6 +33,7 @@ private:
     std::string root_;
     std::map<char, std::string> drives_;
     std::map<int, std::string> ports_;
+    bool realDrives_ = false;
 };
 
 }  // namespace vesk

@@ -62,15 +62,18 @@ StandardBoxes* BoxesOfStandardRow(FrmVeskAquire& aq, const std::string& nis) {
 
 // The reloaded rows of the standards give their begin, end and drift as acceptance
 // recorded them: a run-information line is written before its own standard is recorded,
-// and none while the run opens, so it lags behind the rows.
-void ReplayStandards(Vesk& v, int first, int last) {
+// and none while the run opens, so it lags behind the rows. Rows after the backup's last
+// run-information line go on from the boxes it restored (a later station's backup holds
+// the run's begin there, not the opening row); without one the rows alone tell.
+void ReplayStandards(Vesk& v, int first, int last, bool fromRunInformation) {
     FrmVeskAquire& aq = v.frmVeskAquire;
     const Grid& log = aq.datalog;
     std::vector<StandardBoxes*> replayed;
     for (int row = first; row <= last; ++row) {
         StandardBoxes* boxes = BoxesOfStandardRow(aq, log.textAt(row, colNis));
         if (!boxes) continue;
-        if (std::find(replayed.begin(), replayed.end(), boxes) == replayed.end()) {
+        if (!fromRunInformation &&
+            std::find(replayed.begin(), replayed.end(), boxes) == replayed.end()) {
             for (TextBox& box : *boxes) box.text.clear();
             replayed.push_back(boxes);
         }
@@ -204,8 +207,9 @@ void ReloadBackupCsv(Vesk& v, const std::string& path) {
     // The latest run-information line holds the station boxes as they last stood; without
     // one the boxes keep what they show.
     const std::vector<std::string>* info = nullptr;
-    for (const auto& fields : table)
-        if (fields.size() > 1 && fields[1].empty()) info = &fields;
+    size_t infoLine = 0;
+    for (size_t i = 0; i < table.size(); ++i)
+        if (table[i].size() > 1 && table[i][1].empty()) info = &table[i], infoLine = i;
     if (info) RestoreRunInformation(v, *info);
 
     // Every cell a sample line carries comes back, comments and the station ordinal too.
@@ -215,10 +219,13 @@ void ReloadBackupCsv(Vesk& v, const std::string& path) {
     int row = firstRow;
     int lastRow = firstRow - 1;
     int16_t lastSample = 0;
+    // The first data-log row of a line after the last run-information line.
+    int firstAfterInfo = info ? -1 : firstRow;
     size_t leftOut = 0, firstLeftOut = 0, lastLeftOut = 0;
     for (size_t i = 0; i < table.size(); ++i) {
         const auto& fields = table[i];
         if (fields.size() < 2 || fields[1].empty()) continue;
+        if (firstAfterInfo < 0 && i > infoLine) firstAfterInfo = row;
         if (row > LastDataRow(v)) {
             const size_t fileLine = i + firstLine + 1;
             if (leftOut++ == 0) firstLeftOut = fileLine;
@@ -237,7 +244,7 @@ void ReloadBackupCsv(Vesk& v, const std::string& path) {
                      NumText(static_cast<double>(lastLeftOut)) +
                      " of the file, are left out of the data log; the file keeps them.",
                  Buttons::OK, "Backup Too Long");
-    ReplayStandards(v, firstRow, lastRow);
+    if (firstAfterInfo >= 0) ReplayStandards(v, firstAfterInfo, lastRow, info != nullptr);
     s.reloadFirstRow = static_cast<int16_t>(firstRow);
     s.reloadLastRow = static_cast<int16_t>(lastRow);
     s.wordIndex = static_cast<int16_t>(std::min<size_t>(table.size(), 32767));

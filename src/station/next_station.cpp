@@ -90,17 +90,16 @@ void NextStation(Vesk& v) {
     }
     s.cfgLines[4] = remembered.empty() ? s.staNum : remembered;
     FindBaseFile(v, s.staNum, s.saltBasePath);
-    // The draw time shown is the new station's own, from line 2 of its file.
+    // The station found is loaded as the form loads one, so that its samples go to its own
+    // backup files from the first one on, and its draw time is its own. Loaded, its first
+    // sample is base row 2, as after an edited Proc#.
     if (!s.baseFileName.empty()) {
-        const auto lines = v.fs().readLines(s.baseFileName);
-        if (lines) TellSampleLinesLeftOut(v, s.baseFileName, *lines);
-        if (lines && lines->size() > 1) {
-            const std::string stored = DrawLineAsStored((*lines)[1]);
-            v.frmStaRun.Text2[1].text = stored;
-            DateTime when;
-            if (ParseDrawTime(stored, when)) s.drawDateTime = when;
+        s.baseFileName = s.saltBasePath + "Salt" + s.staNum;
+        if (v.fs().exists(s.baseFileName)) {
+            LoadStation(v, s.baseFileName);
+            ShowStoredDrawTime(v);
+            s.staInfoEdited = true;
         }
-        ElapsedTime(v, s.drawDateTime);
     }
     s.procNum = s.staNum;
     s.prevProcNum = s.staNum;

@@ -6,10 +6,12 @@
 #include "core/lenient_number.h"
 #include "core/pad_str.h"
 #include "core/picture_format.h"
+#include "core/split_row.h"
 #include "core/vb_strings.h"
 #include "core/vesk.h"
 #include "output/insurance_backup.h"
 #include "station/base_files.h"
+#include "station/sta_run.h"
 
 namespace vesk {
 
@@ -18,6 +20,24 @@ namespace {
 constexpr int kLastBaseRow = 150;
 // Lines after line 3 take base rows 2 to 150.
 constexpr size_t kFirstLineLeftOut = 3 + kLastBaseRow - 1;
+
+// A station's local copy that already holds lines of that station stays under its name:
+// moved to the next station's name it would mix the two stations and leave the first
+// without its copy. Copies of the cruise, or of a station that has nothing yet, move along.
+bool HoldsOwnStationLines(Vesk& v, const std::string& path) {
+    std::string stem;
+    TextBeforeDot(FileNamePart(path), stem);
+    const double station = Val(Right(stem, 3));
+    if (station <= 0 || !v.fs().exists(path)) return false;
+    const auto lines = v.fs().readLines(path);
+    // What cannot be read cannot be shown to be another's: it stays.
+    if (!lines) return true;
+    for (const std::string& line : *lines) {
+        const auto fields = SplitRow(line, 0);
+        if (!fields.empty() && Val(fields[0]) == station) return true;
+    }
+    return false;
+}
 
 int64_t MinuteOf(const DateTime& t) {
     const int64_t ms = ToMilliseconds(t);
@@ -161,7 +181,7 @@ void LoadStation(Vesk& v, std::string& path) {
     const std::pair<const std::string*, const std::string*> moves[] = {
         {&oldData, &s.localDataCsv}, {&oldPrn, &s.localPrnFile}, {&oldCon, &s.localConFile}};
     for (const auto& [from, to] : moves)
-        if (!from->empty()) v.fs().rename(*from, *to);
+        if (!from->empty() && !HoldsOwnStationLines(v, *from)) v.fs().rename(*from, *to);
 
     aq.txtStaInfo[1].text = Trim(s.baseData[0][0]);
     s.baseRowCount = static_cast<int16_t>(row - 2);

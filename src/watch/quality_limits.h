@@ -20,7 +20,7 @@ inline constexpr int grabsForThirdRead = 3;
 inline constexpr double hoursBetweenStandards = 12.0;
 
 // The strip chart shows this much of the past.
-inline constexpr int64_t chartSpanMs = 5 * 60 * 1000;
+inline constexpr int64_t chartSpanMs = 3 * 60 * 1000;
 // More points than the span ever holds at one reading a tick (1.5 s); a flood of replies
 // cannot make the chart slow.
 inline constexpr size_t chartMaxPoints = 240;

@@ -55,8 +55,14 @@ public:
     Printer& printer() override { return inner_.printer(); }
     std::unique_ptr<SerialPort> createSerialPort() override;
     Version version() override { return inner_.version(); }
-    void endProgram() override { inner_.endProgram(); }
+    // What the transcript still holds goes to the disk before the program ends.
+    void endProgram() override {
+        transcript_.flush();
+        inner_.endProgram();
+    }
     void warn(const std::string& text) override { inner_.warn(text); }
+
+    Platform& inner() const { return inner_; }
 
 private:
     Platform& inner_;

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -158,6 +159,30 @@ protected:
         EXPECT_EQ(lg.left(), bg.left()) << label;
     }
 
+    // A caption on a button, an option, a label or a frame shows whole in its widget.
+    static void ExpectCaptionFits(QWidget* w, const std::string& what) {
+        const QFontMetrics fm = w->fontMetrics();
+        const QStyle* style = w->style();
+        if (auto* button = qobject_cast<QPushButton*>(w)) {
+            const int margins = 2 * (style->pixelMetric(QStyle::PM_ButtonMargin) +
+                                     style->pixelMetric(QStyle::PM_DefaultFrameWidth));
+            EXPECT_LE(fm.horizontalAdvance(Shown(button->text())) + margins, button->width())
+                << what << " is cut";
+            EXPECT_LE(fm.height(), button->height() - 4) << what << " is cut";
+        } else if (auto* option = qobject_cast<QAbstractButton*>(w)) {
+            EXPECT_GE(option->width(), option->sizeHint().width()) << what << " is cut";
+        } else if (auto* label = qobject_cast<QLabel*>(w)) {
+            EXPECT_LE(fm.horizontalAdvance(label->text()), label->contentsRect().width())
+                << what << " is cut";
+        } else if (auto* frame = qobject_cast<QGroupBox*>(w)) {
+            QFont bold = frame->font();
+            EXPECT_LE(QFontMetrics(bold).horizontalAdvance(frame->title()) + 24, frame->width())
+                << what << " is cut";
+        } else {
+            ADD_FAILURE() << what << ": no caption to check";
+        }
+    }
+
     QTemporaryDir root_;
     std::unique_ptr<FakePlatform> platform_;
     std::unique_ptr<Vesk> v_;
@@ -203,6 +228,60 @@ TEST_F(LayoutsTest, NoTwoVisibleWidgetsOverlap) {
                     << a->objectName().toStdString() << " overlaps "
                     << b->objectName().toStdString();
             }
+    }
+}
+
+// The START caption is the run state: "LOAD ", "READING " or "SAVE " and what is run next,
+// or one of the states of its own. Every caption the program gives a control as it runs,
+// gathered from the handlers, must show whole.
+TEST_F(LayoutsTest, EveryCaptionTheProgramSetsAsItRunsFitsItsWidget) {
+    const std::vector<std::string> whatsNext = {
+        "SUB1",   "SUB",     "SUB2",     "PLIMO",   "PLIMO2", "IAPSO",  "IAPSO2",
+        "SAMPLE", "STATION", "NEXT STA", "NEXTSTA", "NEWSTA", "EDITCFG"};
+    std::vector<std::string> start = {"&START",       "STDBY+FLUSH", "NEXT READ",  "NEXT STA",
+                                      "LOAD STATION", "LOAD STA",    "SAVE+PRINT", "BATH_T",
+                                      "EDIT MODE",    "Saving...",   "MANUAL"};
+    for (const char* prefix : {"LOAD ", "READING ", "SAVE "})
+        for (const std::string& next : whatsNext) start.push_back(prefix + next);
+    struct Case {
+        Window* window;
+        std::string control;
+        std::vector<std::string> captions;
+    };
+    FrmVeskAquire& aq = v_->frmVeskAquire;
+    const std::vector<Case> cases = {
+        {&aq, "Command1", start},
+        {&aq, "Option1(0)", {"SUB2"}},
+        {&aq, "Option1(1)", {"Plimo2"}},
+        {&aq, "Option1(2)", {"IAPSO2"}},
+        {&aq, "Option1(3)", {"Sample"}},
+        {&aq, "Label2(0)", {"Comm Status", "Connected", "COM ERROR!"}},
+        {&aq, "Label2(1)", {"Function", "READ", "STDBY", "ZERO"}},
+        {&aq, "Frame1", {"Portasal " + std::string(30, 'W')}},
+    };
+    const auto setCaption = [&](const Case& c, const std::string& caption) {
+        for (const ControlRef& ref : c.window->controls()) {
+            if (ref.name != c.control) continue;
+            std::visit(
+                [&](auto p) {
+                    using T = decltype(p);
+                    if constexpr (std::is_same_v<T, Button*> || std::is_same_v<T, Label*> ||
+                                  std::is_same_v<T, Frame*>)
+                        p->caption = caption;
+                    else if constexpr (std::is_same_v<T, OptionRef>)
+                        p.group->options[static_cast<size_t>(p.index)].caption = caption;
+                },
+                ref.control);
+        }
+    };
+    for (const Case& c : cases) {
+        QWidget* w = view(*c.window).widget(c.control);
+        ASSERT_NE(w, nullptr) << c.control;
+        for (const std::string& caption : c.captions) {
+            setCaption(c, caption);
+            hub_->refresh();
+            ExpectCaptionFits(w, c.control + " \"" + caption + "\"");
+        }
     }
 }
 
@@ -259,6 +338,18 @@ TEST_F(LayoutsTest, TheValuesInTheBoxesShowWhole) {
                       line->width() - 2 * frame - 4)
                 << line->objectName().toStdString() << " cuts " << line->text().toStdString();
         }
+    }
+}
+
+// The window manager writes the caption in the title bar, beside the window's icon and its
+// buttons: the window is wide enough for all of it.
+TEST_F(LayoutsTest, EveryWindowIsWideEnoughForItsTitle) {
+    for (Window* window : v_->windows()) {
+        QWidget* top = view(*window).topLevel();
+        QFont bold = QApplication::font();
+        bold.setBold(true);
+        EXPECT_GE(top->width(), QFontMetrics(bold).horizontalAdvance(top->windowTitle()) + 120)
+            << window->name() << " cuts its title \"" << top->windowTitle().toStdString() << "\"";
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -32,9 +33,19 @@ protected:
         if (!root_.empty()) fs::remove_all(root_, ec);
     }
 
-    std::string at(const std::string& relative) const { return root_ + "/" + relative; }
+    // The host path of a place under the root, written with "/" here.
+    std::string at(std::string relative) const {
+#ifdef _WIN32
+        std::replace(relative.begin(), relative.end(), '/', '\\');
+        return root_ + "\\" + relative;
+#else
+        return root_ + "/" + relative;
+#endif
+    }
 
-    void makeFolder(const std::string& relative) const { fs::create_directories(at(relative)); }
+    void makeFolder(const std::string& relative) const {
+        fs::create_directories(at(relative));
+    }
 
     void makeFile(const std::string& relative, const std::string& bytes = "x") const {
         fs::create_directories(fs::path(at(relative)).parent_path());
@@ -43,8 +54,6 @@ protected:
 
     std::string root_;
 };
-
-#ifndef _WIN32
 
 TEST_F(PlatformMapTest, DrivesDefaultToLetterFoldersUnderRoot) {
     const PlatformMap map(root_);
@@ -92,6 +101,8 @@ TEST_F(PlatformMapTest, MapFileMovesDrivesAndIgnoresJunk) {
     EXPECT_EQ(map.hostPath("Z:\\a"), at("Z/a"));
 }
 
+// On Windows the ports default to the devices of their name.
+#ifndef _WIN32
 TEST_F(PlatformMapTest, MapFileIsReadOnceAtConstruction) {
     const PlatformMap map(root_);
     makeFile("vesk-map.txt", "C: /elsewhere\r\nCOM1: /dev/late\r\n");
@@ -99,11 +110,16 @@ TEST_F(PlatformMapTest, MapFileIsReadOnceAtConstruction) {
     EXPECT_EQ(map.deviceForPort(1), "/dev/ttyS0");
 }
 
+#endif
+
 TEST_F(PlatformMapTest, RootTrailingSlashIsIgnored) {
     const PlatformMap map(root_ + "//");
     EXPECT_EQ(map.root(), root_);
     EXPECT_EQ(map.hostPath("C:\\a"), at("C/a"));
 }
+
+// Windows matches names without regard to case by itself, and has no POSIX paths.
+#ifndef _WIN32
 
 TEST_F(PlatformMapTest, PosixPathsStayPosix) {
     makeFolder("data/salt");
@@ -186,6 +202,7 @@ TEST_F(PlatformMapTest, FoldersDifferingInCaseResolveAlike) {
     EXPECT_EQ(again.hostPath("C:\\Vesk\\vesk.cfg"), at("C/VESK/vesk.cfg"));
     EXPECT_EQ(again.hostPath("c:\\vesk\\vesk.cfg"), at("C/VESK/vesk.cfg"));
 }
+#endif
 
 TEST_F(PlatformMapTest, DotDotNeverLeavesTheDrive) {
     makeFolder("C/Vesk");
@@ -201,6 +218,8 @@ TEST_F(PlatformMapTest, DotDotNeverLeavesTheDrive) {
     };
     for (const Case& c : cases) EXPECT_EQ(map.hostPath(c.path), c.expected) << c.path;
 }
+
+#ifndef _WIN32
 
 TEST_F(PlatformMapTest, PortsFromMapThenSimulatorLinksThenSerialDevices) {
     makeFile("vesk-map.txt",
@@ -280,10 +299,83 @@ TEST_F(PlatformMapTest, EnvironmentChoosesRoot) {
 
 #else
 
-TEST_F(PlatformMapTest, WindowsPathsPassThrough) {
+// Sets an environment variable for the test's span, then puts back what was there.
+class ScopedVariable {
+public:
+    ScopedVariable(const char* name, const std::string& value) : name_(name) {
+        if (const char* old = std::getenv(name)) {
+            saved_ = old;
+            had_ = true;
+        }
+        _putenv_s(name, value.c_str());  // "" takes it away
+    }
+    ~ScopedVariable() { _putenv_s(name_, had_ ? saved_.c_str() : ""); }
+    ScopedVariable(const ScopedVariable&) = delete;
+    ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+private:
+    const char* name_;
+    std::string saved_;
+    bool had_ = false;
+};
+
+struct PathCase {
+    const char* path;
+    std::string expected;
+};
+
+// On the analyst's PC the drives are the real ones; the map file moves only those it names.
+TEST_F(PlatformMapTest, EnvironmentGivesTheRealDrives) {
+    makeFile("vesk-map.txt",
+             "Q: \\\\cruise\\merid\\\r\n"
+             "R: relative/r\r\n"
+             "COM2: \\\\.\\COM7\r\n");
+    {
+        const ScopedVariable root("VESK_ROOT", root_);
+        const PlatformMap map = PlatformMap::FromEnvironment();
+        EXPECT_EQ(map.root(), root_);
+        const PathCase cases[] = {
+            {"C:\\Vesk\\vesk.cfg", "C:\\Vesk\\vesk.cfg"},
+            {"c:/vesk/vesk.003", "C:\\vesk\\vesk.003"},
+            {"salt003", "C:\\salt003"},
+            {"\\Vesk\\vesk.cfg", "C:\\Vesk\\vesk.cfg"},
+            {"C:\\Vesk\\..\\..\\x", "C:\\x"},
+            {"D:", "D:\\"},
+            {"d:\\", "D:\\"},
+            {"Q:\\MERID\\2019", "\\\\cruise\\merid\\MERID\\2019"},
+            {"R:\\y", at("relative/r/y")},
+        };
+        for (const PathCase& c : cases) EXPECT_EQ(map.hostPath(c.path), c.expected) << c.path;
+        EXPECT_EQ(map.deviceForPort(1), "\\\\.\\COM1");
+        EXPECT_EQ(map.deviceForPort(2), "\\\\.\\COM7");
+    }
+    const ScopedVariable noRoot("VESK_ROOT", "");
+    const ScopedVariable profile("USERPROFILE", "C:\\Users\\someone");
+    EXPECT_EQ(PlatformMap::FromEnvironment().root(), "C:\\Users\\someone\\Vesk");
+    EXPECT_EQ(PlatformMap::FromEnvironment().hostPath("C:\\Vesk"), "C:\\Vesk");
+}
+
+// A network path is a host path, as a POSIX path is elsewhere; ".." stops at the share.
+TEST_F(PlatformMapTest, NetworkPathsStayNetworkPaths) {
     const PlatformMap map(root_);
-    EXPECT_EQ(map.hostPath("C:\\Vesk\\vesk.cfg"), "C:\\Vesk\\vesk.cfg");
-    EXPECT_EQ(map.hostPath("q:/MERID\\x"), "q:/MERID\\x");
+    const PathCase cases[] = {
+        {"\\\\server\\share\\SALT\\salt003", "\\\\server\\share\\SALT\\salt003"},
+        {"//server/share/x/", "\\\\server\\share\\x"},
+        {"\\\\server\\share\\a\\..\\..\\..\\b", "\\\\server\\share\\b"},
+        {"\\\\server\\share", "\\\\server\\share"},
+    };
+    for (const PathCase& c : cases) EXPECT_EQ(map.hostPath(c.path), c.expected) << c.path;
+}
+
+// As Windows itself does, so that the file is the one other programs open by that name.
+TEST_F(PlatformMapTest, NamesLoseTrailingDotsAndBlanks) {
+    const PlatformMap map(root_);
+    const PathCase cases[] = {
+        {"C:\\Vesk\\salt003. ", at("C/Vesk/salt003")}, {"C:\\Vesk.\\x..", at("C/Vesk/x")},
+        {"C:\\Vesk\\...\\x", at("C/Vesk/x")},          {"C:\\Vesk\\.. \\x", at("C/Vesk/x")},
+        {"C:\\Vesk\\ a b \\x", at("C/Vesk/ a b/x")},
+    };
+    for (const PathCase& c : cases) EXPECT_EQ(map.hostPath(c.path), c.expected) << c.path;
 }
 
 TEST_F(PlatformMapTest, WindowsPortsUseDeviceNamesUnlessMapped) {

@@ -2,10 +2,15 @@
 // that they need no Portasal, no display and no configuration of the host.
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
+#include <QGuiApplication>
 #include <QPixmap>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QWidget>
 #include <cstdio>
 #include <exception>
@@ -19,6 +24,46 @@
 #include "platform/qt/window_view.h"
 
 namespace {
+
+// Lets the window system and the window manager catch up: mapping, framing, focus.
+void Settle(int ms) {
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (elapsed.elapsed() < ms) {
+        QEventLoop loop;
+        QTimer::singleShot(10, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+}
+
+// The whole screen as the analyst sees it, window manager's frames and all, with `window`
+// opened over the acquisition window.
+bool ShootScreen(vesk::ViewHub& hub, vesk::Window& window, const QString& out) {
+    window.show();
+    hub.refresh();
+    Settle(600);
+    QScreen* screen = QGuiApplication::primaryScreen();
+    const QString path = out + "/" + QString::fromStdString(window.name()) + ".png";
+    if (!screen || !screen->grabWindow(0).save(path, "PNG")) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+        return false;
+    }
+    std::printf("%s\n", qPrintable(path));
+    return true;
+}
+
+// Under a window manager: every window as it opens from the acquisition window.
+bool ShootDesktop(vesk::Vesk& v, vesk::ViewHub& hub, const QString& out) {
+    bool ok = ShootScreen(hub, v.frmVeskAquire, out);
+    for (vesk::Window* w : v.windows()) {
+        if (w == &v.frmVeskAquire) continue;
+        ok &= ShootScreen(hub, *w, out);
+        w->unload();
+        hub.refresh();
+        Settle(200);
+    }
+    return ok;
+}
 
 bool Save(QWidget* w, const QString& path) {
     QCoreApplication::processEvents();
@@ -113,12 +158,17 @@ bool ShootTheOthers(vesk::Vesk& v, vesk::ViewHub& hub, const QString& out) {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: vesk-screenshots OUTDIR\n");
+    const bool desktop = argc == 3 && std::string(argv[1]) == "--desktop";
+    if (argc != 2 && !desktop) {
+        std::fprintf(stderr,
+                     "usage: vesk-screenshots OUTDIR\n"
+                     "       vesk-screenshots --desktop OUTDIR   (the whole screen, under a "
+                     "window manager)\n");
         return 2;
     }
     QApplication::setStyle(QStringLiteral("Fusion"));
-    const QString out = QString::fromLocal8Bit(argv[1]);
+    QApplication::setQuitOnLastWindowClosed(false);
+    const QString out = QString::fromLocal8Bit(argv[argc - 1]);
     QTemporaryDir root;
     if (!root.isValid() || !QDir().mkpath(out)) {
         std::fprintf(stderr, "cannot prepare %s\n", argv[1]);
@@ -135,6 +185,10 @@ int main(int argc, char** argv) {
         vesk::ViewHub hub(v);
         vesk::StartProgram(v);
         hub.refresh();
+        if (desktop) {
+            FillStation(v);
+            return ShootDesktop(v, hub, out) ? 0 : 1;
+        }
 
         bool ok = true;
         for (const auto& view : hub.views()) {

@@ -6,6 +6,11 @@
 #include <string>
 #include <vector>
 
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
+
 #include "scenario_runner.h"
 
 namespace {
@@ -24,7 +29,7 @@ std::vector<std::string> ReadLines(std::istream& in) {
 // place; every line keeps where it came from.
 bool Expand(const std::filesystem::path& file, std::vector<std::string>& lines,
             std::vector<std::string>& origins, int depth) {
-    std::ifstream in(file);
+    std::ifstream in(file, std::ios::binary);
     if (!in || depth > 8) {
         std::cerr << "vesk-script: cannot read " << file.string() << "\n";
         return false;
@@ -46,6 +51,10 @@ bool Expand(const std::filesystem::path& file, std::vector<std::string>& lines,
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef _WIN32
+    // A transcript is the same bytes on every host: LF line ends, no text-mode translation.
+    _setmode(_fileno(stdout), _O_BINARY);
+#endif
     std::string scenario, expected;
     bool keep = false, plain = false;
     for (int i = 1; i < argc; ++i) {
@@ -81,7 +90,7 @@ int main(int argc, char** argv) {
         return status;
     }
 
-    std::ifstream want(expected);
+    std::ifstream want(expected, std::ios::binary);
     if (!want) {
         std::cout << text << std::flush;
         std::cerr << "vesk-script: no transcript " << expected << "\n";

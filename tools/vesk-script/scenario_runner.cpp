@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 
 #include "control_props.h"
@@ -38,12 +39,16 @@ int ToInt(const std::string& s, bool& ok) {
     return n;
 }
 
+// A folder of its own that no other run has: creating it is the test, on every host.
 std::string MakeRoot() {
-    std::string pattern = (fs::temp_directory_path() / "vesk-script-XXXXXX").string();
-    std::vector<char> buffer(pattern.begin(), pattern.end());
-    buffer.push_back('\0');
-    if (!mkdtemp(buffer.data())) throw ScenarioFailure("cannot make a temporary folder");
-    return buffer.data();
+    std::random_device random;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const fs::path candidate =
+            fs::temp_directory_path() / ("vesk-script-" + std::to_string(random()));
+        std::error_code ec;
+        if (fs::create_directory(candidate, ec)) return candidate.string();
+    }
+    throw ScenarioFailure("cannot make a temporary folder");
 }
 
 std::optional<Answer> ParseAnswer(const std::string& word) {

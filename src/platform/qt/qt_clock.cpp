@@ -1,8 +1,10 @@
 #include "platform/qt/qt_clock.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QDate>
 #include <QDateTime>
+#include <QEventLoop>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QStringList>
@@ -11,6 +13,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <memory>
 #include <thread>
 #include <utility>
 
@@ -35,9 +38,24 @@ int AtClockSpeed(int ms) {
 
 class QtTimerBackend : public TimerBackend {
 public:
-    explicit QtTimerBackend(std::function<void()> onTick) : onTick_(std::move(onTick)) {
-        QObject::connect(&timer_, &QTimer::timeout, &timer_, [this] {
+    QtTimerBackend(std::function<void()> onTick, HandlerGate& gate)
+        : onTick_(std::move(onTick)), gate_(gate) {
+        QObject::connect(&timer_, &QTimer::timeout, &timer_, [this] { tick(); });
+    }
+
+    // A tick that falls in a wait is held; the ticks of one wait make one, as they did
+    // when the old runtime slept.
+    void tick() {
+        if (!gate_.waiting()) {
             if (onTick_) onTick_();
+            return;
+        }
+        if (tickHeld_) return;
+        tickHeld_ = true;
+        gate_.run([this, alive = std::weak_ptr(alive_)] {
+            if (alive.expired()) return;
+            tickHeld_ = false;
+            if (timer_.isActive() && onTick_) onTick_();
         });
     }
 
@@ -46,7 +64,10 @@ public:
 
 private:
     std::function<void()> onTick_;
+    HandlerGate& gate_;
     QTimer timer_;
+    bool tickHeld_ = false;
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 
 // A zone mark between `before` and `after`, with the blanks around it as the locales write
@@ -86,7 +107,28 @@ DateTime QtClock::now() {
 
 void QtClock::sleep(int ms) {
     ms = AtClockSpeed(ms);
-    if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    if (ms <= 0) return;
+    QAbstractEventDispatcher* dispatcher =
+        QCoreApplication::instance() ? QAbstractEventDispatcher::instance() : nullptr;
+    if (!keepWindowsAlive_ || dispatcher == nullptr) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+        return;
+    }
+    // The window system's own events only: paints, exposures, the window manager's pings.
+    // Input waits in the toolkit's queue, timers and serial data where they are, and
+    // anything else that would reach a handler of the system is held at the gate.
+    const HandlerGate::Wait wait(gate_);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    std::thread waker([deadline, dispatcher] {
+        std::this_thread::sleep_until(deadline);
+        dispatcher->wakeUp();
+    });
+    constexpr QEventLoop::ProcessEventsFlags kWindowSystemOnly =
+        QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers |
+        QEventLoop::X11ExcludeTimers | QEventLoop::WaitForMoreEvents;
+    while (std::chrono::steady_clock::now() < deadline)
+        QCoreApplication::processEvents(kWindowSystemOnly);
+    waker.join();
 }
 
 void QtClock::doEvents() {
@@ -94,7 +136,7 @@ void QtClock::doEvents() {
 }
 
 std::unique_ptr<TimerBackend> QtClock::createTimer(std::function<void()> onTick) {
-    return std::make_unique<QtTimerBackend>(std::move(onTick));
+    return std::make_unique<QtTimerBackend>(std::move(onTick), gate_);
 }
 
 std::string QtClock::longTime(const DateTime& t) {

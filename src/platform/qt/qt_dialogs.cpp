@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStringList>
@@ -14,6 +16,8 @@ namespace vesk {
 namespace {
 
 constexpr const char* kProgramTitle = "Vesk";
+// What a title bar needs beside its text: the window's icon, three buttons and margins.
+constexpr int kTitleBarExtras = 120;
 
 QString FromSystem(const std::string& text) {
     return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
@@ -86,6 +90,17 @@ QString PatternList(const QString& patterns) {
     return list.join(u' ');
 }
 
+// A box sized for a short prompt would have the window manager cut a longer title: the box
+// is made as wide as the title, its icon and the title bar's buttons.
+void WidenForTitle(QMessageBox& box) {
+    QFont bold = box.font();
+    bold.setBold(true);
+    const int width = QFontMetrics(bold).horizontalAdvance(box.windowTitle()) + kTitleBarExtras;
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Expanding),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+}
+
 }  // namespace
 
 Answer QtDialogs::msgBox(const std::string& prompt, Buttons buttons, const std::string& title,
@@ -99,6 +114,7 @@ Answer QtDialogs::msgBox(const std::string& prompt, Buttons buttons, const std::
     for (QMessageBox::StandardButton b : set.buttons) box.addButton(b);
     box.setDefaultButton(set.buttons.front());
     box.setEscapeButton(set.escape);
+    WidenForTitle(box);
     box.exec();
     QAbstractButton* clicked = box.clickedButton();
     if (clicked == nullptr) return AnswerFor(set.escape);

@@ -8,6 +8,7 @@
 #include "platform/qt/qt_clock.h"
 #include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_printer.h"
+#include "platform/qt/report_keeper.h"
 
 namespace vesk {
 
@@ -18,8 +19,9 @@ public:
     QtPlatform(const QtPlatform&) = delete;
     QtPlatform& operator=(const QtPlatform&) = delete;
 
-    FileSystem& fileSystem() override { return fs_; }
+    FileSystem& fileSystem() override { return reports_; }
     Clock& clock() override { return clock_; }
+    QtClock& qtClock() { return clock_; }
     Dialogs& dialogs() override { return dialogs_; }
     Printer& printer() override { return printer_; }
     std::unique_ptr<SerialPort> createSerialPort() override;
@@ -29,6 +31,8 @@ public:
 
     bool ended() const { return ended_; }
     const PlatformMap& map() const { return map_; }
+    // Told where the files of each report just saved are.
+    ReportKeeper& reports() { return reports_; }
 
 private:
     PlatformMap map_;
@@ -36,6 +40,7 @@ private:
     QtClock clock_;
     QtDialogs dialogs_;
     QtPrinter printer_;
+    ReportKeeper reports_{fs_, map_, printer_};
     bool ended_ = false;
 };
 

@@ -37,7 +37,21 @@ std::string QtPrinter::PdfFile() {
 }
 
 bool QtPrinter::reachable() {
-    return !PdfFile().empty() || !QPrinterInfo::defaultPrinter().isNull();
+    const bool reached = !PdfFile().empty() || !QPrinterInfo::defaultPrinter().isNull();
+    missed_ |= !reached;
+    return reached;
+}
+
+bool QtPrinter::takeMissedJob() {
+    const bool missed = missed_;
+    missed_ = false;
+    return missed;
+}
+
+bool QtPrinter::writePdf(const std::vector<std::string>& lines, const std::string& file) {
+    std::vector<Line> page;
+    for (const std::string& line : lines) page.push_back({line, font_, points_});
+    return Render(page, file);
 }
 
 void QtPrinter::setFont(const std::string& name, int points) {
@@ -53,15 +67,18 @@ void QtPrinter::endJob() {
     std::vector<Line> lines;
     lines.swap(lines_);
     if (lines.empty()) return;
+    Render(lines, PdfFile());
+}
 
+bool QtPrinter::Render(const std::vector<Line>& lines, const std::string& pdf) {
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(QStringLiteral("Vesk"));
-    if (const std::string pdf = PdfFile(); !pdf.empty()) {
+    if (!pdf.empty()) {
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(QString::fromLocal8Bit(pdf));
     }
     QPainter painter;
-    if (!painter.begin(&printer)) return;
+    if (!painter.begin(&printer)) return false;
 
     const qreal pageHeight = printer.height();
     qreal y = 0;
@@ -79,7 +96,7 @@ void QtPrinter::endJob() {
         painter.drawText(QPointF(0, y + metrics.ascent()), FromSystem(line.text));
         y += metrics.lineSpacing();
     }
-    painter.end();
+    return painter.end();
 }
 
 }  // namespace vesk

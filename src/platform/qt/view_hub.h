@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QTimer>
+#include <QObject>
 #include <memory>
 #include <vector>
 
@@ -10,6 +10,7 @@
 namespace vesk {
 
 struct Vesk;
+class ReportKeeper;
 
 // The views of all the program's windows. Whatever changed a model, refresh() brings every
 // view up to date and shows or hides the windows as their models say.
@@ -27,19 +28,21 @@ public:
     const std::vector<std::unique_ptr<WindowView>>& views() const { return views_; }
     WatchView* watch() const { return watch_.get(); }
 
-    // Timer ticks and serial data change the models without any view knowing, and so may a
-    // handler that lets events run while it waits: a light refresh this often catches them.
-    static constexpr int kHeartbeatMs = 50;
+    // How long a note for the analyst stays on the status bar.
+    static constexpr int kNoteMs = 120000;
 
 private:
     void closeFromTitleBar(Window& window);
+    void tell(const std::string& note);
+    WindowView::Opener openerOf(const WindowView& opened) const;
 
     Vesk& v_;
     std::vector<std::unique_ptr<WindowView>> views_;
     std::unique_ptr<WatchView> watch_;
-    QTimer heartbeat_;
+    QObject context_;  // of the refresh before each wait
     bool refreshing_ = false;
     bool again_ = false;
+    ReportKeeper* reports_ = nullptr;
 };
 
 }  // namespace vesk

@@ -24,6 +24,8 @@ namespace vesk {
 
 namespace {
 
+constexpr int64_t kFocusMs = 60 * 1000;
+
 QString L1(const std::string& s) {
     return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size()));
 }
@@ -165,7 +167,9 @@ void WatchView::refreshChart() {
     QString text;
     QColor back;
     if (s.state == Settling::Unknown) {
-        text = QStringLiteral("waiting for %1 readings").arg(v_.state.avgCount);
+        text = v_.state.avgCount > 0
+                   ? QStringLiteral("waiting for %1 readings").arg(v_.state.avgCount)
+                   : QStringLiteral("waiting for readings");
         back = QColor(230, 230, 230);
     } else {
         text = QStringLiteral("%1: spread %2, criterion %3")
@@ -193,6 +197,8 @@ void WatchView::refreshChart() {
         list.reserve(static_cast<qsizetype>(from.size()));
         for (const ChartPoint& p : from) {
             list.append({static_cast<double>(p.ms - now) / 1000, p.value});
+            // The ratio axis follows the last minute, where the reading is settling now.
+            if (now - p.ms > kFocusMs) continue;
             low = any ? std::min(low, p.value) : p.value;
             high = any ? std::max(high, p.value) : p.value;
             any = true;

@@ -1,20 +1,22 @@
 #pragma once
 
 #include <QHash>
+#include <QMargins>
 #include <QObject>
 #include <QRect>
 #include <QSize>
+#include <QWidget>
 #include <functional>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "platform/qt/handler_gate.h"
 #include "platform/window.h"
 
 class QAction;
 class QGridLayout;
-class QWidget;
 
 namespace vesk {
 
@@ -30,17 +32,21 @@ public:
     using Layout = std::function<void(WindowView&)>;
 
     // `afterEvent` runs after every event this view raises, so that all views catch up.
-    WindowView(Window& window, std::function<void()> afterEvent, const Layout& layout = {});
+    WindowView(Window& window, std::function<void()> afterEvent, Layout layout = {});
     ~WindowView() override;
     WindowView(const WindowView&) = delete;
     WindowView& operator=(const WindowView&) = delete;
 
     Window& window() const { return window_; }
     // A QMainWindow when the window has a status bar or menu items, a plain widget otherwise.
-    QWidget* topLevel() const { return top_; }
+    // Each of these makes the widgets first, when the window has not shown yet.
+    QWidget* topLevel();
     // Null for controls without a widget (menu items, timers) and unknown names.
-    QWidget* widget(const std::string& control) const;
-    QAction* action(const std::string& control) const;
+    QWidget* widget(const std::string& control);
+    QAction* action(const std::string& control);
+    // The window's widget if it has been made, else null.
+    QWidget* builtTopLevel() const { return top_; }
+    bool onScreen() const { return top_ && top_->isVisible(); }
     // The control a widget belongs to, looking through its parents; "" when none.
     std::string controlOf(const QWidget* w) const;
 
@@ -63,10 +69,29 @@ public:
     // A close from the title bar; the window stays as it is when none is set.
     std::function<void()> onCloseRequest;
 
+    // The window that opens another: its frame on screen (or the last it had), the margins
+    // of that frame, and its widget while it is on screen.
+    struct Opener {
+        QRect frame;
+        QMargins margins;
+        QWidget* widget = nullptr;
+    };
+    // Where the analyst's events wait while the program sleeps; none, they run at once.
+    HandlerGate* gate = nullptr;
+
+    // Asked when the window opens; without one, it opens in the middle of the screen.
+    std::function<Opener(const WindowView&)> opener;
+    // Where the window last showed its frame while loaded, for its next opener.
+    QRect lastFrame() const;
+    QMargins lastMargins() const { return onScreen() ? Margins(top_) : keptMargins_; }
+    // What the window manager's frame adds around a window.
+    static QMargins Margins(const QWidget* top);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void ensureBuilt();
     void build();
     void buildFallback();
     void fitFallback();
@@ -74,9 +99,13 @@ private:
     bool inWindow(const QObject* o) const;
     void focusChanged(QWidget* now);
     void refreshFocus();
+    void placeOnOpener();
+    void moveFrameTo(const QMargins& margins);
+    void settlePlace();
 
     Window& window_;
     std::function<void()> afterEvent_;
+    Layout layout_;
     QWidget* top_ = nullptr;
     QWidget* client_ = nullptr;
     std::vector<std::unique_ptr<ControlBinding>> bindings_;
@@ -90,6 +119,10 @@ private:
     bool captionShown_ = false;
     bool applying_ = false;
     bool everShown_ = false;
+    QRect keptFrame_;  // where a hidden window comes back
+    QMargins keptMargins_;
+    QPoint centre_;                // where the window opened
+    bool unsure_ = false;          // placed before its frame was known
     QWidget* fallback_ = nullptr;  // a form below placed controls, sized when first shown
     int fallbackTop_ = 0;
 };

@@ -1,0 +1,316 @@
+// The program's windows on a desktop with a window manager: where they open, which is in
+// front, and that a window in a blocking wait still answers the window manager.
+
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QProcess>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <iostream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "instrument/portasal_link.h"
+#include "program_fixture.h"
+#include "x_display.h"
+
+namespace vesk {
+namespace {
+
+bool RunUntil(const std::function<bool()>& done, int ms) {
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (!done()) {
+        if (elapsed.elapsed() > ms) return false;
+        QEventLoop loop;
+        QTimer::singleShot(10, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    return true;
+}
+
+std::string Text(const QRect& r) {
+    return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) +
+           "x" + std::to_string(r.height());
+}
+
+class DesktopTest : public ProgramFixture {
+protected:
+    void SetUp() override {
+        ProgramFixture::SetUp();
+        ASSERT_TRUE(x.ok()) << "no display";
+        ASSERT_TRUE(framed(v->frmVeskAquire)) << "the acquisition window never showed";
+    }
+
+    // Shown, managed by the window manager and active.
+    bool framed(const Window& w) {
+        QWidget* t = top(w);
+        return RunUntil(
+            [&] {
+                return t->isVisible() && t->frameGeometry() != t->geometry() &&
+                       x.active() == static_cast<uint32_t>(t->winId());
+            },
+            3000);
+    }
+
+    QRect screen() const { return QGuiApplication::primaryScreen()->availableGeometry(); }
+
+    // Wholly on screen, centred on `opener` as far as the screen lets it, and in front of it.
+    void ExpectPlaced(const Window& w, const Window& opener) {
+        SCOPED_TRACE(w.name());
+        QWidget* t = top(w);
+        const QRect frame = t->frameGeometry();
+        EXPECT_TRUE(screen().contains(frame))
+            << Text(frame) << " is not wholly on " << Text(screen());
+        const QRect on = top(opener)->frameGeometry();
+        QRect centred(QPoint(), frame.size());
+        centred.moveCenter(on.center());
+        centred.moveLeft(
+            std::clamp(centred.left(), screen().left(),
+                       std::max(screen().left(), screen().right() - frame.width() + 1)));
+        centred.moveTop(
+            std::clamp(centred.top(), screen().top(),
+                       std::max(screen().top(), screen().bottom() - frame.height() + 1)));
+        EXPECT_LE((frame.topLeft() - centred.topLeft()).manhattanLength(), 4)
+            << Text(frame) << " is not centred on " << opener.name() << " at " << Text(on);
+        const std::vector<uint32_t> order = x.stacking();
+        const auto at = [&](QWidget* widget) {
+            return std::find(order.begin(), order.end(), static_cast<uint32_t>(widget->winId())) -
+                   order.begin();
+        };
+        if (top(opener)->isVisible()) {
+            EXPECT_GT(at(t), at(top(opener))) << "behind " << opener.name();
+        }
+        EXPECT_EQ(x.active(), static_cast<uint32_t>(t->winId()));
+    }
+
+    XDisplay x;
+};
+
+TEST_F(DesktopTest, TheAcquisitionWindowOpensWhollyOnScreenInItsMiddle) {
+    QWidget* t = top(v->frmVeskAquire);
+    RunUntil(
+        [&] { return (t->frameGeometry().center() - screen().center()).manhattanLength() <= 4; },
+        2000);
+    const QRect frame = t->frameGeometry();
+    EXPECT_TRUE(screen().contains(frame)) << Text(frame) << " on " << Text(screen());
+    if (frame.width() <= screen().width() && frame.height() <= screen().height()) {
+        EXPECT_LE((frame.center() - screen().center()).manhattanLength(), 4)
+            << Text(frame) << " on " << Text(screen());
+    }
+}
+
+// Each window as the program opens it from the acquisition window, then closes it.
+TEST_F(DesktopTest, EveryWindowOpensOnScreenCentredOnItsOpenerAndInFront) {
+    for (Window* w : v->windows()) {
+        if (w == &v->frmVeskAquire) continue;
+        w->show();
+        hub->refresh();
+        ASSERT_TRUE(framed(*w)) << w->name() << " never became the active window";
+        ExpectPlaced(*w, v->frmVeskAquire);
+        w->unload();
+        hub->refresh();
+        ASSERT_TRUE(framed(v->frmVeskAquire)) << "after " << w->name();
+    }
+}
+
+// The station run form takes the acquisition window's place for a new station; the
+// acquisition window comes back where it was.
+TEST_F(DesktopTest, TheAcquisitionWindowComesBackWhereItWas) {
+    const QRect before = top(v->frmVeskAquire)->frameGeometry();
+    v->frmStaRun.show();
+    v->frmVeskAquire.hide();
+    hub->refresh();
+    ASSERT_TRUE(framed(v->frmStaRun));
+    ExpectPlaced(v->frmStaRun, v->frmVeskAquire);
+    v->frmStaRun.hide();
+    v->frmVeskAquire.show();
+    hub->refresh();
+    ASSERT_TRUE(framed(v->frmVeskAquire));
+    EXPECT_EQ(Text(top(v->frmVeskAquire)->frameGeometry()), Text(before));
+}
+
+// A window opened by another window than the acquisition window opens on that one.
+TEST_F(DesktopTest, AWindowOpensOnTheWindowThatOpenedIt) {
+    v->frmStaRun.show();
+    hub->refresh();
+    ASSERT_TRUE(framed(v->frmStaRun));
+    // The station run form moved aside, as the analyst may drag it.
+    top(v->frmStaRun)->move(screen().topLeft() + QPoint(10, 10));
+    ASSERT_TRUE(RunUntil([&] { return top(v->frmStaRun)->pos().x() < 40; }, 2000));
+    v->frmEditCfg.show();
+    hub->refresh();
+    ASSERT_TRUE(framed(v->frmEditCfg));
+    ExpectPlaced(v->frmEditCfg, v->frmStaRun);
+}
+
+// Does what a window manager does to learn that a window is alive: sends it _NET_WM_PING
+// every `every` ms and notes how long each answer takes, on a connection of its own.
+class Pinger {
+public:
+    Pinger(uint32_t window, int every) : window_(window), every_(every) {
+        thread_ = std::thread([this] { run(); });
+    }
+    ~Pinger() { stop(); }
+
+    void stop() {
+        done_ = true;
+        if (thread_.joinable()) thread_.join();
+    }
+
+    std::vector<double> answers;   // ms from ping to answer
+    double longestUnanswered = 0;  // ms, of a ping still without answer at the end
+    int sent = 0;
+
+private:
+    void run() {
+        XDisplay x;
+        xcb_connection_t* c = x.connection();
+        // Toolkits answer to the root window for those that watch its structure.
+        const uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+        xcb_change_window_attributes(c, x.root(), XCB_CW_EVENT_MASK, &mask);
+        const xcb_atom_t protocols = x.atom("WM_PROTOCOLS"), ping = x.atom("_NET_WM_PING");
+        using Clock = std::chrono::steady_clock;
+        std::vector<Clock::time_point> sentAt;
+        std::vector<bool> answered;
+        auto next = Clock::now();
+        while (!done_) {
+            if (Clock::now() >= next) {
+                xcb_client_message_event_t e{};
+                e.response_type = XCB_CLIENT_MESSAGE;
+                e.format = 32;
+                e.window = window_;
+                e.type = protocols;
+                e.data.data32[0] = ping;
+                e.data.data32[1] = static_cast<uint32_t>(sentAt.size() + 1);  // its timestamp
+                e.data.data32[2] = window_;
+                xcb_send_event(c, 0, window_, XCB_EVENT_MASK_NO_EVENT,
+                               reinterpret_cast<const char*>(&e));
+                xcb_flush(c);
+                sentAt.push_back(Clock::now());
+                answered.push_back(false);
+                next += std::chrono::milliseconds(every_);
+            }
+            while (xcb_generic_event_t* event = xcb_poll_for_event(c)) {
+                if ((event->response_type & 0x7f) == XCB_CLIENT_MESSAGE) {
+                    const auto* m = reinterpret_cast<xcb_client_message_event_t*>(event);
+                    const uint32_t n = m->data.data32[1];
+                    if (m->type == protocols && m->data.data32[0] == ping &&
+                        m->data.data32[2] == window_ && n >= 1 && n <= sentAt.size() &&
+                        !answered[n - 1]) {
+                        answered[n - 1] = true;
+                        answers.push_back(
+                            std::chrono::duration<double, std::milli>(Clock::now() - sentAt[n - 1])
+                                .count());
+                    }
+                }
+                free(event);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        for (size_t i = 0; i < sentAt.size(); ++i)
+            if (!answered[i])
+                longestUnanswered = std::max(
+                    longestUnanswered,
+                    std::chrono::duration<double, std::milli>(Clock::now() - sentAt[i]).count());
+        sent = static_cast<int>(sentAt.size());
+    }
+
+    uint32_t window_;
+    int every_;
+    std::atomic<bool> done_{false};
+    std::thread thread_;
+};
+
+// The longest the program blocks: a bath temperature that does not come, ten tries of a
+// second each before the analyst is asked. The window answers the window manager all along.
+TEST_F(DesktopTest, TheWindowAnswersTheWindowManagerThroughTheLongestWait) {
+    QWidget* t = top(v->frmVeskAquire);
+    bool done = false;
+    qint64 waited = 0;
+    QTimer::singleShot(0, [&] {
+        QElapsedTimer elapsed;
+        elapsed.start();
+        std::string temperature;
+        v->frmVeskAquire.Command1.caption = "BATH_T";
+        ReadBathTemperature(*v, temperature);  // Cancel, the escape button, at the question
+        waited = elapsed.elapsed();
+        done = true;
+    });
+    Pinger pinger(static_cast<uint32_t>(t->winId()), 250);
+    ASSERT_TRUE(RunUntil([&] { return done; }, 30000));
+    pinger.stop();
+    ASSERT_EQ(boxes.titles(), std::vector<std::string>{"No bath temperature"});
+    EXPECT_GE(waited, 9900);
+    ASSERT_GE(pinger.sent, 30);
+    const double longest = pinger.answers.empty()
+                               ? 0
+                               : *std::max_element(pinger.answers.begin(), pinger.answers.end());
+    std::cout << "pings during a " << waited << " ms wait: " << pinger.sent << " sent, "
+              << pinger.answers.size() << " answered, longest answer " << longest << " ms\n";
+    // The last pings may still be on their way when the wait ends; none may be old.
+    EXPECT_GE(pinger.answers.size() + 2, static_cast<size_t>(pinger.sent));
+    EXPECT_LT(pinger.longestUnanswered, 500) << "a ping went without answer";
+    EXPECT_LT(longest, 500);
+}
+
+// The program itself, as the analyst starts it: Alt+F4 on its window does nothing, its Quit
+// button and Yes end it.
+TEST(RealProgramTest, QuitsFromItsQuitButtonAndNotFromAltF4) {
+    XDisplay x;
+    ASSERT_TRUE(x.ok());
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    ASSERT_TRUE(WriteSampleCruise(root.path().toStdString()));
+    QProcess vesk;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("VESK_ROOT"), root.path());
+    vesk.setProcessEnvironment(env);
+    vesk.start(QStringLiteral(VESK_BINARY), {});
+    ASSERT_TRUE(vesk.waitForStarted(5000));
+    const auto pid = static_cast<uint32_t>(vesk.processId());
+
+    // Its window, once the window manager has it.
+    uint32_t window = 0;
+    for (int i = 0; i < 200 && window == 0; ++i) {
+        for (uint32_t w : x.windows(x.root(), "_NET_CLIENT_LIST")) {
+            const auto owner = x.windows(w, "_NET_WM_PID");
+            if (!owner.empty() && owner.front() == pid) window = w;
+        }
+        if (window == 0) std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    }
+    ASSERT_NE(window, 0u) << "no window of the program";
+    const auto xdotool = [](const QStringList& args) {
+        return QProcess::execute(QStringLiteral("xdotool"), args);
+    };
+    ASSERT_EQ(xdotool({"windowactivate", "--sync", QString::number(window)}), 0);
+
+    ASSERT_EQ(xdotool({"key", "alt+F4"}), 0);
+    EXPECT_FALSE(vesk.waitForFinished(1500)) << "Alt+F4 ended the program";
+
+    ASSERT_EQ(xdotool({"windowactivate", "--sync", QString::number(window)}), 0);
+    ASSERT_EQ(xdotool({"key", "alt+q"}), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_EQ(xdotool({"key", "Return"}), 0);  // Yes, the box's default
+    EXPECT_TRUE(vesk.waitForFinished(5000)) << "Quit, Yes left the program running";
+    EXPECT_EQ(vesk.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(vesk.exitCode(), 0);
+    if (vesk.state() != QProcess::NotRunning) {
+        vesk.kill();
+        vesk.waitForFinished(2000);
+    }
+}
+
+}  // namespace
+}  // namespace vesk
