@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTableView>
@@ -228,8 +229,8 @@ void Analyst::answerModal() {
          (expected_.front().title != title || expected_.front().prompt != prompt)))
         Stop("an unexpected window \"" + title + "\": " + prompt +
              (expected_.empty() ? std::string(" (none expected)")
-                                : " (expected \"" + expected_.front().title + "\": " +
-                                      expected_.front().prompt + ")"));
+                                : " (expected \"" + expected_.front().title +
+                                      "\": " + expected_.front().prompt + ")"));
     const ExpectedBox next = expected_.front();
     expected_.pop_front();
     Say("answered \"" + title + "\"" + (files != nullptr ? " with " + next.file : ""));
@@ -238,6 +239,8 @@ void Analyst::answerModal() {
                   QDir(QString::fromStdString(next.folder)).canonicalPath(),
               "the file dialog opens in " + next.folder + ", not in " +
                   Std(files->directory().absolutePath()));
+        if (!QFileInfo::exists(QString::fromStdString(next.file)))
+            Stop("there is no " + next.file + " to choose");
         auto* name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
         if (name == nullptr) Stop("the file dialog has no file name box");
         name->setFocus();

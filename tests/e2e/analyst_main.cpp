@@ -1,6 +1,7 @@
-// The program as main() builds it, with the analyst of the test's day at its windows. The
-// test runs this process once for each part of the day: `vesk_e2e_analyst PART`, with the
-// simulator's control input on file descriptor 3 and its answers on 4.
+// The program as main() builds it (keep the two alike), with the analyst of the test's day at its
+// windows. The test runs this process once for each part of the day: `vesk_e2e_analyst PART` (1, 2,
+// 3, or whole for the day without the kill), with the simulator's control input on file descriptor
+// 3 and its answers on 4.
 
 #include <QApplication>
 #include <cstdlib>
@@ -11,19 +12,29 @@
 #include "day_parts.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/qt/view_hub.h"
+#include "watch/run_watch.h"
+#include "watch/serial_transcript.h"
 
 int main(int argc, char** argv) {
     using namespace vesk;
     using namespace vesk::e2e;
     const std::string part = argc > 1 ? argv[1] : "";
-    if (part != "1" && part != "2" && part != "3") Stop("which part of the day? 1, 2 or 3");
+    if (part != "1" && part != "2" && part != "3" && part != "whole")
+        Stop("which part of the day? 1, 2, 3 or whole");
 
     QApplication app(argc, argv);
     QApplication::setStyle(QStringLiteral("Fusion"));
     QApplication::setQuitOnLastWindowClosed(false);
 
     QtPlatform platform;
-    Vesk v(platform);
+    SerialTranscript transcript(platform.fileSystem(), platform.clock());
+    TranscribingPlatform watched(platform, transcript);
+    Vesk v(watched);
+    transcript.folder = [&v] { return LocalDataFolder(v); };
+    transcript.deviceOn = [&v](int port) { return DeviceOnPort(v, port); };
+    transcript.onFailure = [&v](const std::string& note) {
+        v.frmVeskAquire.StatusBar1.panels.push_back({"TRANSCRIPT NOT WRITTEN", note});
+    };
     ViewHub hub(v);
     StartProgram(v);
     if (platform.ended()) Stop("the program ended as it started");
@@ -33,12 +44,13 @@ int main(int argc, char** argv) {
     Analyst analyst(v, hub, sim);
     const char* root = std::getenv("VESK_ROOT");
     const Bench bench{root != nullptr ? root : ""};
-    if (part == "1") FirstPart(analyst, bench);
+    if (part == "1" || part == "whole") FirstPart(analyst, part == "1");
     if (part == "2") SecondPart(analyst, bench);
     if (part == "3") ThirdPart(analyst);
 
     // Each part ends with the program ending itself.
     analyst.waitFor([&] { return platform.ended(); }, 10000, "the program to end");
+    transcript.flush();
     Say("ended, " + std::to_string(analyst.failures()) + " failed checks");
     return analyst.failures() == 0 ? 0 : 1;
 }

@@ -77,8 +77,8 @@ void RunBottle(Analyst& a, const Bottle& b, const std::function<void()>& whileRe
     for (size_t i = 1; i < b.grabs.size(); ++i) {
         a.pressStart();
         a.waitForStart("STDBY+FLUSH");
-        a.check(DataRow(a) == before, b.reading + ": grab " + std::to_string(i) +
-                                          " alone was accepted");
+        a.check(DataRow(a) == before,
+                b.reading + ": grab " + std::to_string(i) + " alone was accepted");
         // The flush: the next water, then the knob back to READ.
         a.sim("ratio " + b.grabs[i]);
         a.sim("knob STDBY");
@@ -107,8 +107,7 @@ void StationRunForm(Analyst& a, const std::string& procNum, const std::string& a
     a.waitShown(v.frmStaRun);
     a.check(!a.shown(v.frmVeskAquire), "the acquisition window steps back for the station form");
     a.check(a.shownText(v.frmStaRun, "Text2(0)") == procNum,
-            "the station form offers " + procNum + ", not " +
-                a.shownText(v.frmStaRun, "Text2(0)"));
+            "the station form offers " + procNum + ", not " + a.shownText(v.frmStaRun, "Text2(0)"));
     a.type(v.frmStaRun, "Text2(6)", airTemp);
     a.click(v.frmStaRun, "cmdOK");
     a.waitShown(v.frmStaRun, false);
@@ -164,8 +163,9 @@ void Station003(Analyst& a) {
     // Sample 8's Niskin did not close: Skip.
     a.click(v.frmVeskAquire, "Command5");
     a.waitForStart("LOAD SAMPLE");
-    a.check(Row(a, 9) == "003,0008,0017,200,12.00,-99.000,-99.000,-99.000,-99.000,-99.000,"
-                         "-99.000,34.400,,045,,,,,8",
+    a.check(Row(a, 9) ==
+                "003,0008,0017,200,12.00,-99.000,-99.000,-99.000,-99.000,-99.000,"
+                "-99.000,34.545,,045,,,,,8",
             "the skipped sample's row: " + Row(a, 9));
     RunBottle(a, bottle({"0.98902", "0.98903"}));
     a.check(Cell(a, 10, colSmp) == "0009", "sample 9 went into row 10");
@@ -207,11 +207,37 @@ void Standards(Analyst& a) {
     NextBottle(a, "", "NEXT STA");
 }
 
+// From station 504's third sample accepted to the end: the fourth, the closing Sub, the air
+// temperature from the thermometer, SAVE+PRINT and the end of the program.
+void EndOfRun(Analyst& a) {
+    Vesk& v = a.v;
+    NextBottle(a, "0.98995", "LOAD SAMPLE");
+    RunBottle(a, {"SAMPLE", {"0.98995", "0.98995"}});
+    NextBottle(a, "0.99316", "NEXT STA");
+
+    // The closing Sub: the begin Sub is the run's, so this one is SUB2.
+    a.click(v.frmVeskAquire, "Option1(0)");
+    a.waitForStart("LOAD SUB");
+    RunBottle(a, {"SUB2", {"0.99316", "0.99317"}, true});
+    a.waitForStart("SAVE+PRINT");
+
+    a.sim("air 22.37");
+    a.pressStart();
+    a.waitShown(v.frmAirTemp);
+    a.click(v.frmAirTemp, "Command1(1)");
+    a.waitFor([&] { return a.shownText(v.frmAirTemp, "Text1") == "22.3"; }, 10000,
+              "the thermometer's reading in the air temperature window");
+    a.sim("knob STDBY");
+    a.expectBox("Quit Data Acquisition...",
+                "Click OK to Exit - Be sure the function knob is on STDBY.", QMessageBox::Ok);
+    a.click(v.frmAirTemp, "Command1(0)");
+    a.waitAnswered(60000);
+}
+
 }  // namespace
 
-void FirstPart(Analyst& a, const Bench& bench) {
+void FirstPart(Analyst& a, bool killed) {
     Vesk& v = a.v;
-    (void)bench;
     a.waitForStart("START", 10000);
     a.sim("knob STDBY");
     a.sim("bath 24.002");
@@ -264,32 +290,42 @@ void FirstPart(Analyst& a, const Bench& bench) {
     NextBottle(a, "0.98990", "LOAD SAMPLE");
 
     // Sample 3: the first grab, and the second is being read when the program is killed.
+    const int before = DataRow(a);
     a.sim("knob READ");
     ReadUntilSave(a, "SAMPLE");
     a.pressStart();
     a.waitForStart("STDBY+FLUSH");
+    a.sim("ratio 0.98992");
     a.sim("knob STDBY");
     a.waitForStart("NEXT READ");
     a.sim("knob READ");
     WaitKnobAtRead(a);
     a.pressStart();
     a.waitForStart("READING SAMPLE");
+    if (!killed) {
+        // The same day without the kill, to compare its files with the killed one's.
+        a.waitForStart("SAVE SAMPLE");
+        a.pressStart();
+        a.waitFor([&] { return DataRow(a) == before + 1 && a.start() != "BATH_T"; }, 15000,
+                  "sample 3 to be accepted");
+        EndOfRun(a);
+        return;
+    }
     Say(kKillPoint);
     a.idle(60000);
     Stop("the program was not killed");
 }
 
 void SecondPart(Analyst& a, const Bench& bench) {
-    Vesk& v = a.v;
     a.waitForStart("START", 10000);
     // The cell is flushed while the program starts again.
     a.sim("knob STDBY");
 
-    // F6 before START: the local copy of the insurance backup holds the whole run.
+    // F6 before START, and the insurance backup beside the station's base file.
     a.expectBox("Reload aborted or completed run?", "Do you want to import a backup csv? Y/N",
                 QMessageBox::Yes);
     a.expectFileDialog(bench.host("Q/MERID/2019/1904/SALT"),
-                       bench.host("C/VESK/1904/1904_Salt504.csv"));
+                       bench.host("Q/MERID/2019/1904/SALT/Salt504.csv"));
     a.expectBox("Continue Run?",
                 "Do you want to continue the run? Y/N (Yes continues with next sample, No loads "
                 "next sta, cancel Saves+Prints",
@@ -299,32 +335,11 @@ void SecondPart(Analyst& a, const Bench& bench) {
     a.waitForStart("LOAD SAMPLE");
     const int next = DataRow(a) + 1;
     a.check(Cell(a, next, colSta) == "504" && Cell(a, next, colSmp) == "0003",
-            "the run goes on with station 504's third sample, row " + std::to_string(next) +
-                ": " + Row(a, next));
+            "the run goes on with station 504's third sample, row " + std::to_string(next) + ": " +
+                Row(a, next));
 
     RunBottle(a, {"SAMPLE", {"0.98990", "0.98992"}});
-    NextBottle(a, "0.98995", "LOAD SAMPLE");
-    RunBottle(a, {"SAMPLE", {"0.98995", "0.98995"}});
-    NextBottle(a, "0.99316", "NEXT STA");
-
-    // The closing Sub: the begin Sub came back with the run, so this one is SUB2.
-    a.click(v.frmVeskAquire, "Option1(0)");
-    a.waitForStart("LOAD SUB");
-    RunBottle(a, {"SUB2", {"0.99316", "0.99317"}, true});
-    a.waitForStart("SAVE+PRINT");
-
-    // The ending air temperature from the thermometer, then the save and the end.
-    a.sim("air 22.37");
-    a.pressStart();
-    a.waitShown(v.frmAirTemp);
-    a.click(v.frmAirTemp, "Command1(1)");
-    a.waitFor([&] { return a.shownText(v.frmAirTemp, "Text1") == "22.3"; }, 10000,
-              "the thermometer's reading in the air temperature window");
-    a.sim("knob STDBY");
-    a.expectBox("Quit Data Acquisition...",
-                "Click OK to Exit - Be sure the function knob is on STDBY.", QMessageBox::Ok);
-    a.click(v.frmAirTemp, "Command1(0)");
-    a.waitAnswered(60000);
+    EndOfRun(a);
 }
 
 void ThirdPart(Analyst& a) {

@@ -17,7 +17,8 @@ struct Bench {
     std::string host(const std::string& relative) const { return root + "/" + relative; }
 };
 
-void FirstPart(Analyst& a, const Bench& bench);
+// Without `killed`, the run goes on to its end as the second part takes it.
+void FirstPart(Analyst& a, bool killed);
 void SecondPart(Analyst& a, const Bench& bench);
 void ThirdPart(Analyst& a);
 

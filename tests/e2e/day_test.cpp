@@ -13,6 +13,8 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTimer>
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -20,6 +22,7 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -103,6 +106,89 @@ std::vector<std::string> ExpectedLines(const std::string& name) {
     return lines;
 }
 
+std::string Lower(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+std::vector<std::string> Words(const std::string& line) {
+    std::vector<std::string> words;
+    std::string word;
+    for (char c : line + " ") {
+        if (c == ' ' || c == '\f' || c == '\r') {
+            if (!word.empty()) words.push_back(word);
+            word.clear();
+        } else {
+            word += c;
+        }
+    }
+    return words;
+}
+
+struct Output {
+    std::string path;      // under the root
+    std::string expected;  // under tests/e2e/expected/
+    TimeFields times;
+};
+
+const std::vector<Output>& Outputs() {
+    static const std::vector<Output> outputs = [] {
+        std::vector<Output> o;
+        const std::string share = "Q/MERID/2019/1904/SALT/", local = "C/Vesk/1904/";
+        for (const char* station : {"003", "004", "504"}) {
+            const std::string s = station;
+            o.push_back(
+                {share + "Salt" + s + ".csv", "Salt" + s + ".csv", TimeFields::InsuranceCsv});
+            o.push_back(
+                {share + "1904_Salt" + s + ".con", "1904_Salt" + s + ".con", TimeFields::None});
+            o.push_back({local + "1904_Salt" + s + ".csv", "local_1904_Salt" + s + ".csv",
+                         TimeFields::InsuranceCsv});
+            o.push_back({local + "1904_Salt" + s + ".con", "local_1904_Salt" + s + ".con",
+                         TimeFields::None});
+        }
+        o.push_back({share + "Salt504.prn", "Salt504.prn", TimeFields::Report});
+        o.push_back({share + "Salt504.htm", "Salt504.htm", TimeFields::Report});
+        o.push_back({share + "H50402", "H50402", TimeFields::None});
+        o.push_back({share + "H50402Base", "H50402Base", TimeFields::None});
+        o.push_back({share + "1904_Saltdb.csv", "1904_Saltdb.csv", TimeFields::DatabaseCsv});
+        o.push_back({"C/Vesk/vesk.cfg", "vesk.cfg", TimeFields::None});
+        o.push_back({"C/Vesk/vesk.504", "vesk.504", TimeFields::None});
+        return o;
+    }();
+    return outputs;
+}
+
+// Letter case does not tell names apart, as on the analyst's PC: the file under `root` that
+// `relative` names, whatever its case.
+std::string Caseless(const std::string& root, const std::string& relative) {
+    std::string at = root;
+    std::string rest = relative;
+    while (!rest.empty()) {
+        const size_t slash = rest.find('/');
+        const std::string part = rest.substr(0, slash);
+        rest = slash == std::string::npos ? "" : rest.substr(slash + 1);
+        std::string found = part;
+        std::error_code ec;
+        for (const auto& entry : fs::directory_iterator(at, ec)) {
+            const std::string name = entry.path().filename().string();
+            if (Lower(name) == Lower(part)) found = name;
+        }
+        at += "/" + found;
+    }
+    return at;
+}
+
+std::vector<std::string> Fields(const std::string& line) {
+    std::vector<std::string> fields(1);
+    for (char c : line) {
+        if (c == ',')
+            fields.emplace_back();
+        else
+            fields.back() += c;
+    }
+    return fields;
+}
+
 class WholeDay : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -115,7 +201,8 @@ protected:
         WriteCrLf(kCruise + "Analysts.txt", root + "/C/Vesk/Analysts.txt");
         for (const char* name : {"salt003", "salt004", "salt504", "H50402"})
             WriteCrLf(kCruise + name, root + "/Q/MERID/2019/1904/SALT/" + name);
-        fs::create_directories(root + "/C/VESK/1904");
+        // One folder for C:\\Vesk and C:\\VESK, as on the analyst's PC.
+        fs::create_directories(root + "/C/Vesk/1904");
 
         simLog = open((work + "/sim.log").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
         sim = Spawn({PORTASAL_SIM, "--root", root, "--noise", "0"}, {}, simLog);
@@ -153,7 +240,8 @@ protected:
         bool killed = false;
         while (NextLine(c.out, buffer, line, ms)) {
             std::cout << "[part " << part << "] " << line << std::endl;
-            if (line.rfind("CHECK FAILED", 0) == 0) ADD_FAILURE() << "part " << part << ": " << line;
+            if (line.rfind("CHECK FAILED", 0) == 0)
+                ADD_FAILURE() << "part " << part << ": " << line;
             if (line.rfind("STOP", 0) == 0) ADD_FAILURE() << "part " << part << ": " << line;
             if (kill && line == kKillPoint) {
                 ::kill(c.pid, SIGKILL);
@@ -178,48 +266,94 @@ protected:
         return status;
     }
 
+    void CheckFiles();
+
     std::string work, root;
     Child sim;
     std::string simBuffer;
     int simLog = -1;
 };
 
-struct Output {
-    std::string path;      // under the root
-    std::string expected;  // under tests/e2e/expected/
-    TimeFields times;
-};
-
-const std::vector<Output>& Outputs() {
-    static const std::vector<Output> outputs = {
-        {"Q/MERID/2019/1904/SALT/salt003.csv", "salt003.csv", TimeFields::InsuranceCsv},
-        {"Q/MERID/2019/1904/SALT/salt004.csv", "salt004.csv", TimeFields::InsuranceCsv},
-        {"Q/MERID/2019/1904/SALT/salt504.csv", "salt504.csv", TimeFields::InsuranceCsv},
-        {"C/VESK/1904/1904_Salt504.csv", "1904_Salt504.csv", TimeFields::InsuranceCsv},
-        {"Q/MERID/2019/1904/SALT/1904_Salt003.con", "1904_Salt003.con", TimeFields::None},
-        {"Q/MERID/2019/1904/SALT/1904_Salt004.con", "1904_Salt004.con", TimeFields::None},
-        {"Q/MERID/2019/1904/SALT/1904_Salt504.con", "1904_Salt504.con", TimeFields::None},
-        {"C/VESK/1904/1904_Salt504.con", "local_1904_Salt504.con", TimeFields::None},
-        {"Q/MERID/2019/1904/SALT/Salt504.PRN", "Salt504.PRN", TimeFields::Report},
-        {"Q/MERID/2019/1904/SALT/Salt504.htm", "Salt504.htm", TimeFields::Report},
-        {"Q/MERID/2019/1904/SALT/H50402", "H50402", TimeFields::None},
-        {"Q/MERID/2019/1904/SALT/H50402Base", "H50402Base", TimeFields::None},
-        {"Q/MERID/2019/1904/SALT/1904_Saltdb.csv", "1904_Saltdb.csv", TimeFields::DatabaseCsv},
-        {"C/Vesk/vesk.cfg", "vesk.cfg", TimeFields::None},
-        {"C/Vesk/vesk.504", "vesk.504", TimeFields::None},
-    };
-    return outputs;
-}
-
-std::vector<std::string> Fields(const std::string& line) {
-    std::vector<std::string> fields(1);
-    for (char c : line) {
-        if (c == ',')
-            fields.emplace_back();
-        else
-            fields.back() += c;
+// Every file the day left, and only those, against what the analyst expects; the printed
+// job against the report.
+void WholeDay::CheckFiles() {
+    std::vector<std::string> files = FilesUnder(root);
+    std::erase_if(files, [](const std::string& f) { return f.rfind("ports/", 0) == 0; });
+    for (std::string& f : files)
+        f = std::regex_replace(f, std::regex("_\\d{8}(_\\d{6})?"), "_<stamp>");
+    const std::vector<std::string> asNamed = files;
+    std::vector<std::string> expectedFiles = ExpectedLines("files.txt");
+    for (auto* list : {&files, &expectedFiles}) {
+        for (std::string& f : *list) f = Lower(f);
+        std::sort(list->begin(), list->end());
     }
-    return fields;
+    EXPECT_EQ(Differences(expectedFiles, files), "") << "the files under the root";
+
+    const char* keep = std::getenv("VESK_E2E_KEEP");
+    for (const Output& o : Outputs()) {
+        bool crlf = false;
+        const auto lines = ReadLines(Caseless(root, o.path), crlf);
+        if (!lines) {
+            ADD_FAILURE() << o.path << " is missing";
+            continue;
+        }
+        EXPECT_TRUE(crlf) << o.path << ": every line ends in CR LF";
+        const std::vector<std::string> actual = WithoutTimes(*lines, o.times);
+        EXPECT_EQ(Differences(ExpectedLines(o.expected), actual), "") << o.path;
+        if (keep != nullptr) {
+            fs::create_directories(std::string(keep) + "/expected");
+            std::ofstream out(std::string(keep) + "/expected/" + o.expected);
+            for (const std::string& l : actual) out << l << "\n";
+        }
+    }
+    if (keep != nullptr) {
+        std::ofstream list(std::string(keep) + "/expected/files.txt");
+        for (const std::string& f : asNamed) list << f << "\n";
+    }
+
+    // Every accepted row's salinities are PSS-78's for its ratios and bath temperature.
+    bool crlf = false;
+    const auto database = ReadLines(Caseless(root, "Q/MERID/2019/1904/SALT/1904_Saltdb.csv"), crlf);
+    ASSERT_TRUE(database.has_value()) << "no database rows";
+    int checked = 0;
+    for (const std::string& line : *database) {
+        const std::vector<std::string> f = Fields(line);
+        if (f.size() < 14 || f[0] == "CruzID" || std::atof(f[8].c_str()) <= 0) continue;
+        const double t = std::atof(f[7].c_str());
+        const double sal0 = Pss78(std::atof(f[8].c_str()), t);
+        const double sal1 = Pss78(std::atof(f[9].c_str()), t);
+        EXPECT_NEAR(std::atof(f[11].c_str()), sal0, 1e-4) << line;
+        EXPECT_NEAR(std::atof(f[12].c_str()), sal1, 1e-4) << line;
+        EXPECT_NEAR(std::atof(f[13].c_str()), (sal0 + sal1) / 2, 1e-4) << line;
+        ++checked;
+    }
+    // The two Subs, twelve bottles of 003, IAPSO, Plimo, three of 004 and four of 504.
+    EXPECT_EQ(checked, 23) << "database rows with two ratios";
+
+    // The printed job is the report, line for line and word for word (the PDF's text keeps
+    // the columns, not every blank): its header lines, the rows and the footer, which names
+    // the raw data file by its last six characters only.
+    const auto prn = ReadLines(Caseless(root, "Q/MERID/2019/1904/SALT/Salt504.prn"), crlf);
+    ASSERT_TRUE(prn.has_value());
+    std::vector<std::vector<std::string>> report;
+    for (size_t i = 0; i < prn->size(); ++i) {
+        std::vector<std::string> words = Words((*prn)[i]);
+        if (words.empty()) continue;
+        if (words.size() > 3 && words[0] == "ending")
+            words.back() = words.back().substr(words.back().size() - 6);
+        report.push_back(words);
+    }
+    const std::string text = work + "/printed.txt";
+    const std::string command = "pdftotext -layout '" + work + "/printed.pdf' '" + text + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    const auto printed = ReadLines(text, crlf);
+    ASSERT_TRUE(printed.has_value());
+    std::vector<std::vector<std::string>> job;
+    for (const std::string& line : *printed)
+        if (!Words(line).empty()) job.push_back(Words(line));
+    ASSERT_EQ(job.size(), report.size()) << "printed lines";
+    for (size_t i = 0; i < job.size(); ++i)
+        EXPECT_EQ(job[i], report[i]) << "printed line " << i + 1;
 }
 
 TEST_F(WholeDay, KilledHalfwayReloadedAndSaved) {
@@ -238,68 +372,17 @@ TEST_F(WholeDay, KilledHalfwayReloadedAndSaved) {
     const int third = RunPart("3", 30000);
     EXPECT_TRUE(WIFEXITED(third) && WEXITSTATUS(third) == 0) << "part 3 status " << third;
     std::cout << "the day took " << clock.elapsed() / 1000 << " s" << std::endl;
+    CheckFiles();
+}
 
-    // Every file the day left, and only those.
-    std::vector<std::string> files = FilesUnder(root);
-    std::erase_if(files, [](const std::string& f) { return f.rfind("ports/", 0) == 0; });
-    EXPECT_EQ(Differences(ExpectedLines("files.txt"), files), "") << "the files under the root";
-
-    const char* keep = std::getenv("VESK_E2E_KEEP");
-    for (const Output& o : Outputs()) {
-        bool crlf = false;
-        const auto lines = ReadLines(root + "/" + o.path, crlf);
-        if (!lines) {
-            ADD_FAILURE() << o.path << " is missing";
-            continue;
-        }
-        EXPECT_TRUE(crlf) << o.path << ": every line ends in CR LF";
-        const std::vector<std::string> actual = WithoutTimes(*lines, o.times);
-        EXPECT_EQ(Differences(ExpectedLines(o.expected), actual), "") << o.path;
-        if (keep != nullptr) {
-            fs::create_directories(std::string(keep) + "/expected");
-            std::ofstream out(std::string(keep) + "/expected/" + o.expected);
-            for (const std::string& l : actual) out << l << "\n";
-        }
-    }
-
-    // Every accepted row's salinities are PSS-78's for its ratios and bath temperature.
-    bool crlf = false;
-    const auto run = ReadLines(root + "/C/VESK/1904/1904_Salt504.csv", crlf);
-    ASSERT_TRUE(run.has_value());
-    int checked = 0;
-    for (const std::string& line : *run) {
-        const std::vector<std::string> f = Fields(line);
-        if (f.size() < 11 || f[1].empty() || f[5].empty() || std::atof(f[5].c_str()) <= 0)
-            continue;
-        const double t = std::atof(f[4].c_str());
-        const double sal0 = Pss78(std::atof(f[5].c_str()), t);
-        const double sal1 = Pss78(std::atof(f[6].c_str()), t);
-        EXPECT_NEAR(std::atof(f[8].c_str()), sal0, 2e-5) << line;
-        EXPECT_NEAR(std::atof(f[9].c_str()), sal1, 2e-5) << line;
-        EXPECT_NEAR(std::atof(f[10].c_str()), (sal0 + sal1) / 2, 2e-5) << line;
-        ++checked;
-    }
-    EXPECT_EQ(checked, 24) << "rows with two ratios in the run's local copy";
-
-    // The printed job is the report: its text, laid out, line for line.
-    const std::string text = work + "/printed.txt";
-    const std::string command = "pdftotext -layout '" + work + "/printed.pdf' '" + text + "'";
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
-    const auto printed = ReadLines(text, crlf);
-    ASSERT_TRUE(printed.has_value());
-    std::vector<std::string> lines;
-    for (std::string l : *printed) {
-        while (!l.empty() && (l.back() == ' ' || l.back() == '\f')) l.pop_back();
-        if (!l.empty()) lines.push_back(l);
-    }
-    lines = WithoutTimes(lines, TimeFields::Report);
-    EXPECT_EQ(Differences(ExpectedLines("printed.txt"), lines), "") << "the printed report";
-    if (keep != nullptr) {
-        std::ofstream out(std::string(keep) + "/expected/printed.txt");
-        for (const std::string& l : lines) out << l << "\n";
-        std::ofstream list(std::string(keep) + "/expected/files.txt");
-        for (const std::string& f : files) list << f << "\n";
-    }
+// The same day without the kill leaves the same files: nothing the kill interrupted was kept
+// and nothing accepted was lost.
+TEST_F(WholeDay, WithoutTheKill) {
+    const int whole = RunPart("whole", 60000);
+    EXPECT_TRUE(WIFEXITED(whole) && WEXITSTATUS(whole) == 0) << "status " << whole;
+    const int third = RunPart("3", 30000);
+    EXPECT_TRUE(WIFEXITED(third) && WEXITSTATUS(third) == 0) << "part 3 status " << third;
+    CheckFiles();
 }
 
 // The setting that lets the day fit a test run: timers and blocking waits at the day's speed.

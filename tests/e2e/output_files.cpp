@@ -69,7 +69,7 @@ std::vector<std::string> WithoutTimes(std::vector<std::string> lines, TimeFields
             case TimeFields::None: break;
             case TimeFields::InsuranceCsv: {
                 std::vector<std::string> f = Split(line);
-                if (f.size() > 14 && !f[1].empty() && !f[14].empty()) f[14] = "<time>";
+                if (f.size() > 14 && std::regex_match(f[14], TimeOfDay())) f[14] = "<time>";
                 line = Join(f);
                 break;
             }
