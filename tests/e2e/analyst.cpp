@@ -6,12 +6,14 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTableView>
 #include <QTest>
 #include <QTextEdit>
@@ -243,9 +245,13 @@ void Analyst::answerModal() {
             Stop("there is no " + next.file + " to choose");
         auto* name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
         if (name == nullptr) Stop("the file dialog has no file name box");
+        // Typed in whole (a completer would take keys typed one by one), then Open.
         name->setFocus();
-        QTest::keyClicks(name, QString::fromStdString(next.file));
-        QTest::keyClick(name, Qt::Key_Return);
+        name->setText(QString::fromStdString(next.file));
+        auto* buttons = files->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+        QPushButton* open = buttons != nullptr ? buttons->button(QDialogButtonBox::Open) : nullptr;
+        if (open == nullptr) Stop("the file dialog has no Open button");
+        QTest::mouseClick(open, Qt::LeftButton);
         QTimer::singleShot(3000, files, [files, next] {
             if (files->isVisible()) Stop("the file dialog did not take " + next.file);
         });

@@ -224,9 +224,12 @@ void EndOfRun(Analyst& a) {
     a.sim("air 22.37");
     a.pressStart();
     a.waitShown(v.frmAirTemp);
-    a.click(v.frmAirTemp, "Command1(1)");
-    a.waitFor([&] { return a.shownText(v.frmAirTemp, "Text1") == "22.3"; }, 10000,
-              "the thermometer's reading in the air temperature window");
+    // A meter slow to answer leaves the run's start temperature in the box: Update again.
+    for (int tries = 0; a.shownText(v.frmAirTemp, "Text1") != "22.3"; ++tries) {
+        if (tries == 3) Stop("the thermometer's 22.3 never reached the air temperature window");
+        a.click(v.frmAirTemp, "Command1(1)");
+        a.idle(500);
+    }
     a.sim("knob STDBY");
     a.expectBox("Quit Data Acquisition...",
                 "Click OK to Exit - Be sure the function knob is on STDBY.", QMessageBox::Ok);
@@ -317,6 +320,7 @@ void FirstPart(Analyst& a, bool killed) {
 }
 
 void SecondPart(Analyst& a, const Bench& bench) {
+    Vesk& v = a.v;
     a.waitForStart("START", 10000);
     // The cell is flushed while the program starts again.
     a.sim("knob STDBY");
@@ -333,6 +337,14 @@ void SecondPart(Analyst& a, const Bench& bench) {
     a.key(Qt::Key_F6);
     a.waitAnswered();
     a.waitForStart("LOAD SAMPLE");
+    // The run comes back as it was: from the opening Sub, with its begin, to the last
+    // accepted row, 504's second sample in row 21.
+    a.check(Row(a, 1).rfind("003,0000,SUBS,0000,24.002,0.99313,0.99314,", 0) == 0,
+            "the reloaded run starts with the opening Sub: " + Row(a, 1));
+    a.check(a.shownText(v.frmVeskAquire, "txtSub(0)") == "0.99314",
+            "the begin Sub is back: \"" + a.shownText(v.frmVeskAquire, "txtSub(0)") + "\"");
+    a.check(DataRow(a) == 21,
+            "the reloaded run's last row is 21, not " + std::to_string(DataRow(a)));
     const int next = DataRow(a) + 1;
     a.check(Cell(a, next, colSta) == "504" && Cell(a, next, colSmp) == "0003",
             "the run goes on with station 504's third sample, row " + std::to_string(next) + ": " +

@@ -287,7 +287,8 @@ void WholeDay::CheckFiles() {
         for (std::string& f : *list) f = Lower(f);
         std::sort(list->begin(), list->end());
     }
-    EXPECT_EQ(Differences(expectedFiles, files), "") << "the files under the root";
+    const std::string listed = Differences(expectedFiles, files);
+    EXPECT_TRUE(listed.empty()) << "the files under the root:\n" << listed;
 
     const char* keep = std::getenv("VESK_E2E_KEEP");
     for (const Output& o : Outputs()) {
@@ -299,7 +300,8 @@ void WholeDay::CheckFiles() {
         }
         EXPECT_TRUE(crlf) << o.path << ": every line ends in CR LF";
         const std::vector<std::string> actual = WithoutTimes(*lines, o.times);
-        EXPECT_EQ(Differences(ExpectedLines(o.expected), actual), "") << o.path;
+        const std::string differences = Differences(ExpectedLines(o.expected), actual);
+        EXPECT_TRUE(differences.empty()) << o.path << ":\n" << differences;
         if (keep != nullptr) {
             fs::create_directories(std::string(keep) + "/expected");
             std::ofstream out(std::string(keep) + "/expected/" + o.expected);
