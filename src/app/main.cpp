@@ -1,5 +1,6 @@
 #include <QApplication>
 
+#include "app/command_line.h"
 #include "core/vesk.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/qt/view_hub.h"
@@ -7,6 +8,8 @@
 #include "watch/serial_transcript.h"
 
 int main(int argc, char** argv) {
+    // Before Qt, so that --help and --version need no display.
+    if (const auto exitCode = vesk::AnswerCommandLine(argc, argv)) return *exitCode;
     QApplication app(argc, argv);
     // One look on every desktop, and one that honours the boxes' background colours.
     QApplication::setStyle(QStringLiteral("Fusion"));

@@ -63,7 +63,10 @@ void TypeIntoDataLog(Vesk& v, int keyAscii) {
 
 void TypeIntoCell(Grid& log, int keyAscii) {
     std::string text = log.text();
-    if (keyAscii >= 32 && keyAscii <= 127)
+    // A comma would start a new field of the row in the comma-separated run files.
+    if (keyAscii == ',')
+        text += ';';
+    else if (keyAscii >= 32 && keyAscii <= 127)
         text += static_cast<char>(keyAscii);
     else if (keyAscii == 8 && !text.empty())
         text.pop_back();

@@ -69,6 +69,17 @@ FrmVeskAquire::FrmVeskAquire() : Window("frmVeskAquire") {
     design();
 }
 
+std::vector<TextBox*> FrmVeskAquire::measuredBoxes() {
+    std::vector<TextBox*> boxes = {&txtReading, &txtBlank[9], &Text1};
+    for (auto& box : txtStats) boxes.push_back(&box);
+    for (auto& box : txtCR) boxes.push_back(&box);
+    for (int i = 1; i <= 15; ++i) boxes.push_back(&txtMean[i]);
+    for (auto* standard : {&txtSub, &txtPlimo, &txtIAPSO})
+        for (auto& box : *standard) boxes.push_back(&box);
+    for (auto& box : txtRead) boxes.push_back(&box);
+    return boxes;
+}
+
 void FrmVeskAquire::design() {
     caption = designCaption;
 
@@ -205,6 +216,9 @@ void FrmVeskAquire::design() {
         {"F9: Comment  ", "Add Draw or Run Comment(s)"},
         {"F10: Save+Print ", "Save+Print Datalog"},
     };
+    // What the instrument measured and the acceptance recorded is shown, never typed: a
+    // hand-entered ratio goes through the manual ratio window or the data log.
+    for (TextBox* box : measuredBoxes()) box->locked = true;
     mnuEditCFG.caption = "&Edit Vesk.cfg";
     lastReply.clear();
     Timer1.setEnabled(false);

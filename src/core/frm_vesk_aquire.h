@@ -2,6 +2,7 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
 #include "platform/serial_port.h"
 #include "platform/window.h"
@@ -69,6 +70,9 @@ public:
     std::string lastReply;
 
     static constexpr const char* designCaption = "VESK: Portasal Salinity Analysis Logger";
+
+    // The boxes that show readings, grabs, accepted ratios and standards: the program's to fill.
+    std::vector<TextBox*> measuredBoxes();
 
 protected:
     void design() override;

@@ -96,6 +96,15 @@ struct RunState {
     bool backupFailureTold = false;
     bool noCopyTold = false;
 
+    // The Portasal link as the window shows it: queries sent since its last answer, and
+    // the status text a lost link stands in for.
+    int16_t unansweredQueries = 0;
+    bool linkDown = false;
+    std::string statusBeforeLinkDown;
+    // A reply that came in pieces: its beginning, and whether the rest of one is still due.
+    std::string heldReply;
+    bool replyCut = false;
+
     // Other
     std::string lineBuf;
     std::string editSavedCaption;

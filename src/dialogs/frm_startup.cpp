@@ -30,6 +30,7 @@ void FrmStartup::design() {
 FrmComment::FrmComment() : Window("frmComment") {
     add("Label1", &Label1);
     add("Text1", &Text1);
+    add("Label2", &Label2);
     addOptions("Option1", Option1);
     addArray("Command1", 0, &Command1[0]);
     addArray("Command1", 1, &Command1[1]);
@@ -42,6 +43,7 @@ void FrmComment::design() {
     Text1 = {};
     Text1.multiLine = true;
     Text1.tip = "Enter comment then click OK";
+    Label2 = {"Commas and line breaks are saved as semicolons."};
     Option1.options[0] = {"Draw Comment", "Select if entering a salt drawing comment"};
     Option1.options[1] = {"Run Comment", "Select if making a salt run comment"};
     Option1.preset(1);

@@ -26,6 +26,8 @@ public:
 
     Label Label1;
     TextBox Text1;
+    // Says how commas and line breaks are kept.
+    Label Label2;
     OptionGroup Option1{2};
     std::array<Button, 2> Command1;
 

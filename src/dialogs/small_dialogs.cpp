@@ -1,5 +1,6 @@
 #include "dialogs/small_dialogs.h"
 
+#include "core/vb_strings.h"
 #include "core/vesk.h"
 #include "measure/reading_cycle.h"
 
@@ -28,6 +29,26 @@ const char* const kInstructions[] = {
     "        to Standardize. Values will not display until you press [Load Sub1].",
     "",
 };
+
+// The run files are comma-separated lines without quoting: a comment stays on one line and
+// its commas become semicolons, so the data log shows what the files keep and a reload
+// gives back.
+std::string OneLineComment(const std::string& text) {
+    std::string comment, line;
+    auto endLine = [&] {
+        const std::string kept = Trim(line);
+        if (!kept.empty()) comment += (comment.empty() ? "" : "; ") + kept;
+        line.clear();
+    };
+    for (char c : text) {
+        if (c == '\r' || c == '\n')
+            endLine();
+        else
+            line += c == ',' ? ';' : c;
+    }
+    endLine();
+    return comment;
+}
 
 }  // namespace
 
@@ -60,7 +81,7 @@ void CommentCommand(Vesk& v, int index) {
         Grid& log = aq.datalog;
         const int column = w.Option1.selected() == 0 ? 16 : 17;
         log.setCol(column);
-        log.setText(w.Text1.text);
+        log.setText(OneLineComment(w.Text1.text));
         w.Text1.text.clear();
     }
     if (!aq.Timer1.enabled()) aq.Timer1.setEnabled(true);

@@ -17,17 +17,77 @@ constexpr const char* kCrLf = "\r\n";
 // Passes of one second each before the analyst is asked about a silent bath sensor.
 constexpr int kBathTries = 10;
 
+// Queries in a row that got no answer before the instrument counts as silent: a healthy
+// link answers each one within a tick.
+constexpr int kSilentAfter = 3;
+
+constexpr const char* kLinkDownStatus =
+    "The Portasal does not answer: check its cable and power.\r\n"
+    "The run goes on by itself when it answers again.";
+
 SerialPort& Port(Vesk& v) {
     return *v.frmVeskAquire.MSComm1;
-}
-
-void ShowCommLamp(Vesk& v) {
-    v.frmVeskAquire.Shape1[0].fill = Port(v).isOpen() ? colors::green : colors::red;
 }
 
 void SetFunctionLamp(Vesk& v, Color c, const char* caption) {
     v.frmVeskAquire.Shape1[1].fill = c;
     if (caption) v.frmVeskAquire.Label2[1].caption = caption;
+}
+
+// The comm lamp and its caption say what the link is; while it is down the knob position
+// is not known and the status box says what to do.
+void ShowLink(Vesk& v) {
+    FrmVeskAquire& aq = v.frmVeskAquire;
+    RunState& s = v.state;
+    // Before a run, or after an open that failed, the lamp says what the open said.
+    if (!s.portConnected) return;
+    const bool open = Port(v).isOpen();
+    const bool down = !open || s.unansweredQueries > kSilentAfter;
+    aq.Shape1[0].fill = down ? colors::red : colors::green;
+    aq.Label2[0].caption = !open ? "Disconnected" : down ? "No reply" : "Connected";
+    if (down == s.linkDown) return;
+    s.linkDown = down;
+    if (down) {
+        SetFunctionLamp(v, colors::lightGrey, "Function");
+        s.statusBeforeLinkDown = aq.Text4[1].text;
+        aq.Text4[1].text = kLinkDownStatus;
+    } else if (aq.Text4[1].text == kLinkDownStatus) {
+        aq.Text4[1].text = s.statusBeforeLinkDown;
+    }
+}
+
+// A port lost during the run is opened again at every try, so the run goes on as soon as
+// the cable is back. An open that failed at the start of the run is not retried.
+bool PortReady(Vesk& v) {
+    SerialPort& port = Port(v);
+    if (port.isOpen()) return true;
+    if (!v.state.portConnected) return false;
+    std::string unapplied;
+    if (port.open(PortasalSettings(), unapplied)) v.state.unansweredQueries = 0;
+    return port.isOpen();
+}
+
+// A batch the parser can judge: it has its line end, the characters that count, or a code
+// after its comma (unless a CR says the line end is on its way: the knob code is read back
+// from the end of the reply).
+bool Complete(const std::string& batch, size_t keep) {
+    if (batch.find('\n') != std::string::npos || batch.size() >= keep) return true;
+    const size_t comma = batch.find(',');
+    return comma != std::string::npos && comma + 1 < batch.size() && batch.back() != '\r';
+}
+
+void Send(Vesk& v, const std::string& bytes) {
+    // A new exchange: a reply the instrument never finished would only spoil the next one.
+    v.state.heldReply.clear();
+    v.state.replyCut = false;
+    if (PortReady(v) && Port(v).write(bytes))
+        v.state.unansweredQueries = static_cast<int16_t>(v.state.unansweredQueries + 1);
+    ShowLink(v);
+}
+
+void Answered(Vesk& v) {
+    v.state.unansweredQueries = 0;
+    ShowLink(v);
 }
 
 }  // namespace
@@ -57,6 +117,8 @@ void OpenPortasalPort(Vesk& v) {
         aq.Shape1[0].fill = colors::green;
         aq.Label2[0].caption = "Connected";
         v.state.portConnected = true;
+        v.state.unansweredQueries = 0;
+        ShowLink(v);
         // A pseudo-terminal keeps 8N1 whatever is asked; the bytes flow all the same, so the
         // run goes on and only a technician is told.
         if (!unapplied.empty())
@@ -68,46 +130,76 @@ void OpenPortasalPort(Vesk& v) {
         "cfg");
     v.state.portConnected = false;
     aq.Label2[0].caption = "COM ERROR!";
+    // A lamp left green from an earlier run would say the port is connected.
+    aq.Shape1[0].fill = colors::red;
 }
 
-void SendQueryBox(Vesk& v, bool showLamp) {
-    if (showLamp) ShowCommLamp(v);
-    // A closed port sends nothing; the lamp already says so.
-    if (Port(v).isOpen()) Port(v).write(v.frmVeskAquire.Text4[0].text + "\r");
+void SendQueryBox(Vesk& v) {
+    Send(v, v.frmVeskAquire.Text4[0].text + "\r");
 }
 
 void SendModeQuery(Vesk& v) {
     FrmVeskAquire& aq = v.frmVeskAquire;
     aq.Text4[0].text = "M?\r";
     if (!v.state.portConnected) return;
-    SerialPort& port = Port(v);
-    if (!port.isOpen()) {
-        std::string unapplied;
-        if (!port.open(PortasalSettings(), unapplied)) {
-            aq.Shape1[0].fill = colors::red;
-            return;
-        }
-    }
-    port.write(aq.Text4[0].text);
+    Send(v, aq.Text4[0].text);
 }
 
 void PortasalOnComm(Vesk& v, CommEvent event) {
     v.clock().doEvents();
     FrmVeskAquire& aq = v.frmVeskAquire;
     SerialPort& port = Port(v);
-    if (!port.isOpen()) return;
+    if (!port.isOpen()) {
+        // The event of a port that closed itself: the device went away.
+        ShowLink(v);
+        return;
+    }
     if (event != CommEvent::Receive) {
         port.discardInput();
         return;
     }
     const bool bath = aq.Command1.caption == "BATH_T";
-    aq.lastReply = Left(port.readAll(), bath ? 6 : 8);
+    const size_t keep = bath ? 6 : 8;
+    const std::string arrived = port.readAll();
+    if (!arrived.empty()) Answered(v);
+    const std::optional<std::string> reply =
+        FrameReply(v.state.heldReply, v.state.replyCut, arrived, keep);
+    if (!reply) {
+        // The beginning of a reply is shown as it came; the rest is still on its way.
+        if (!v.state.heldReply.empty()) {
+            aq.lastReply = Left(v.state.heldReply, static_cast<int>(keep));
+            aq.Text1.text = aq.lastReply;
+        }
+        return;
+    }
+    const std::string& batch = *reply;
+    aq.lastReply = Left(batch, static_cast<int>(keep));
     aq.Text1.text = aq.lastReply;
     port.discardInput();
     if (bath)
         v.state.bathTemp = Trim(aq.lastReply);
     else
         ParsePortasalReply(v, aq.lastReply);
+}
+
+std::optional<std::string> FrameReply(std::string& held, bool& cut, const std::string& arrived,
+                                      size_t keep) {
+    std::string data = arrived;
+    if (cut) {
+        const size_t lineEnd = data.find('\n');
+        if (lineEnd == std::string::npos) return std::nullopt;
+        data.erase(0, lineEnd + 1);
+        cut = false;
+        if (data.empty()) return std::nullopt;
+    }
+    data = held + data;
+    held.clear();
+    if (!data.empty() && !Complete(data, keep)) {
+        held = data;
+        return std::nullopt;
+    }
+    cut = !data.empty() && data.back() != '\n';
+    return data;
 }
 
 std::optional<double> KnobCode(const std::string& tail) {
@@ -255,11 +347,12 @@ bool ReadBathTemperature(Vesk& v, std::string& temperature) {
             tries = 0;
         }
         ++tries;
-        ShowCommLamp(v);
-        if (port.isOpen()) port.write("T?\r");
+        Send(v, "T?\r");
         aq.Text4[0].text = "T?";
         v.clock().sleep(1000);
-        aq.lastReply = Left(port.readAll(), 6);
+        const std::string batch = port.readAll();
+        if (!batch.empty()) Answered(v);
+        aq.lastReply = Left(batch, 6);
         temperature = Trim(aq.lastReply);
     }
     return true;

@@ -33,6 +33,12 @@ const std::vector<std::pair<int, int>>& PairsFor(int grabs) {
     return grabs >= 0 && grabs <= 5 ? orders[grabs] : none;
 }
 
+bool IsEmptyRow(const Grid& log, int row) {
+    for (int c = 0; c < kDataLogCols; ++c)
+        if (!Trim(log.textAt(row, c)).empty()) return false;
+    return true;
+}
+
 void SetCell(Vesk& v, int row, int col, const std::string& text) {
     Grid& log = v.frmVeskAquire.datalog;
     log.setRow(row);
@@ -77,6 +83,49 @@ void MarkStandardRow(Vesk& v, int row) {
     SetCell(v, row, colNis, nis);
 }
 
+// A standard never takes a sample's row: that sample and every row below it move one row
+// down. False when the data log has no row left for that.
+bool MakeRowForStandard(Vesk& v, int row) {
+    RunState& s = v.state;
+    Grid& log = v.frmVeskAquire.datalog;
+    // In a calibration every row is a standard's, and a row switch redoes one.
+    if (s.subCalMode || !HoldsSample(log, row)) return true;
+    int last = log.rows() - 1;
+    while (last > row && IsEmptyRow(log, last)) --last;
+    if (last + 1 >= log.rows()) {
+        v.MsgBox("Row " + std::to_string(row) +
+                 " holds a sample and the data log has no row left below it (row " +
+                 std::to_string(log.rows() - 1) +
+                 " is its last), so this standard is not recorded. Save the run and continue "
+                 "it as a new one.");
+        return false;
+    }
+    for (int r = last; r >= row; --r)
+        for (int c = 0; c < kDataLogCols; ++c) log.setTextAt(r + 1, c, log.textAt(r, c));
+    for (int c = 0; c < kDataLogCols; ++c) log.setTextAt(row, c, "");
+    if (s.stationLastRow >= row) s.stationLastRow = static_cast<int16_t>(s.stationLastRow + 1);
+    if (s.editRow >= row) s.editRow = static_cast<int16_t>(s.editRow + 1);
+    return true;
+}
+
+// A ratio picked by hand that is none of the grabs was keyed in: the row says so in its run
+// comment, beside any comment already there.
+void MarkKeyedRatios(Vesk& v, int row) {
+    FrmVeskAquire& aq = v.frmVeskAquire;
+    auto keyed = [&](const TextBox& ratio) {
+        for (int i = 1; i <= v.state.grabCount && i <= 15; ++i)
+            if (Trim(aq.txtMean[i].text) == Trim(ratio.text)) return false;
+        return true;
+    };
+    std::string mark;
+    if (keyed(aq.txtCR[0])) mark = "CR0 ";
+    if (keyed(aq.txtCR[1])) mark += "CR1 ";
+    if (mark.empty()) return;
+    mark += "key-entered";
+    const std::string comment = aq.datalog.textAt(row, colRunCom);
+    SetCell(v, row, colRunCom, comment.empty() ? mark : comment + "; " + mark);
+}
+
 void ChooseNextStep(Vesk& v) {
     FrmVeskAquire& aq = v.frmVeskAquire;
     RunState& s = v.state;
@@ -106,6 +155,12 @@ void ChooseNextStep(Vesk& v) {
 }
 
 }  // namespace
+
+bool HoldsSample(const Grid& log, int row) {
+    if (!log.contains(row, 0) || IsEmptyRow(log, row)) return false;
+    const std::string nis = Trim(log.textAt(row, colNis));
+    return nis != "SUBS" && nis != "PLIM" && nis != "IAPS";
+}
 
 void AutoPickPair(Vesk& v, bool& found) {
     FrmVeskAquire& aq = v.frmVeskAquire;
@@ -141,9 +196,12 @@ void ShowPairAverage(Vesk& v) {
     aq.txtCR[3].text = FormatSingle(average, "0.00000");
 }
 
-void AcceptSample(Vesk& v, int row) {
+bool AcceptSample(Vesk& v, int row) {
     FrmVeskAquire& aq = v.frmVeskAquire;
     RunState& s = v.state;
+    const bool standard = Contains(s.whatsNext, "SUB") || Contains(s.whatsNext, "IAP") ||
+                          Contains(s.whatsNext, "PLIM");
+    if (standard && !MakeRowForStandard(v, row)) return false;
     aq.Command1.caption = "BATH_T";
     // Without a bath temperature the ratios are kept but no salinity is made up at 0 degrees.
     const bool bathKnown = ReadBathTemperature(v, s.bathTemp);
@@ -171,6 +229,7 @@ void AcceptSample(Vesk& v, int row) {
     SetCell(v, row, colRnTime, v.clock().longTime(v.clock().now()));
     SetCell(v, row, colCf, cf);
     aq.txtCR[2].text = s.staNum + ":" + Str(s.sampleIndex);
+    if (s.manualCrPicked) MarkKeyedRatios(v, row);
 
     if (bathKnown) ComputeSalinity(v, row);
     AppendSampleLines(v, row);
@@ -182,6 +241,7 @@ void AcceptSample(Vesk& v, int row) {
         s.manualCrPicked = false;
         aq.Command1.caption = "LOAD SAMPLE";
     }
+    return true;
 }
 
 }  // namespace vesk

@@ -71,7 +71,13 @@ void AcceptManualPair(Vesk& v) {
     ShowPairAverage(v);
     s.wordIndex = static_cast<int16_t>(s.wordIndex + 1);
     s.dataRow = static_cast<int16_t>(s.dataRow + 1);
-    AcceptSample(v, s.dataRow);
+    if (!AcceptSample(v, s.dataRow)) {
+        // Nothing was written: the pair stays in the ratio boxes for another try.
+        s.wordIndex = static_cast<int16_t>(s.wordIndex - 1);
+        s.dataRow = static_cast<int16_t>(s.dataRow - 1);
+        s.manualCrPicked = false;
+        return;
+    }
     s.grabCount = 0;
 }
 

@@ -15,12 +15,12 @@ void Timer1Tick(Vesk& v) {
     FrmVeskAquire& aq = v.frmVeskAquire;
     const std::string caption = aq.Command1.caption;
     if (Contains(caption, "READ")) {
-        SendQueryBox(v, true);
+        SendQueryBox(v);
         v.clock().sleep(500);
         if (v.state.readCount >= v.state.avgCount)
             aq.Command1.caption = Replace(aq.Command1.caption, "READING", "SAVE");
     } else if (Contains(caption, "SAVE")) {
-        SendQueryBox(v, false);
+        SendQueryBox(v);
         v.clock().sleep(500);
     } else if (Left(caption, 4) == "LOAD" || caption == "STDBY+FLUSH") {
         SendModeQuery(v);

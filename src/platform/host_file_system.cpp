@@ -7,7 +7,8 @@
 #include <cerrno>
 #include <filesystem>
 #include <system_error>
-#include <utility>
+
+#include "platform/line_text.h"
 
 namespace vesk {
 
@@ -74,17 +75,6 @@ bool WriteAll(int fd, const std::string& data) {
     return true;
 }
 
-std::string WithLineEnds(const std::vector<std::string>& lines, std::string text = {}) {
-    size_t size = text.size();
-    for (const std::string& line : lines) size += line.size() + 2;
-    text.reserve(size);
-    for (const std::string& line : lines) {
-        text += line;
-        text += "\r\n";
-    }
-    return text;
-}
-
 // True when the file's last byte ends a line (or the file is empty).
 bool EndsALine(int fd, off_t size) {
     if (size == 0) return true;
@@ -105,26 +95,6 @@ std::string FollowLinks(std::string path) {
     return path;
 }
 
-std::vector<std::string> SplitLines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::string line;
-    bool pending = false;  // text since the last line end
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '\r' || c == '\n') {
-            lines.push_back(std::move(line));
-            line.clear();
-            pending = false;
-            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-        } else {
-            line.push_back(c);
-            pending = true;
-        }
-    }
-    if (pending) lines.push_back(std::move(line));
-    return lines;
-}
-
 // Writes the new contents beside the file, syncs them, then renames them over it: a crash or
 // a kill at any moment leaves the old file or the new one, whole.
 bool ReplaceFile(const std::string& file, const std::vector<std::string>& lines) {
@@ -143,7 +113,7 @@ bool ReplaceFile(const std::string& file, const std::vector<std::string>& lines)
         ok = ::fchmod(fd, old.st_mode & 07777) == 0;
         (void)::fchown(fd, old.st_uid, old.st_gid);
     }
-    ok = ok && WriteAll(fd, WithLineEnds(lines)) && ::fsync(fd) == 0;
+    ok = ok && WriteAll(fd, JoinLines(lines)) && ::fsync(fd) == 0;
     if (::close(fd) != 0) ok = false;
     ok = ok && ::rename(fresh.c_str(), target.c_str()) == 0;
     if (!ok) {
@@ -172,7 +142,7 @@ bool AppendToFile(const std::string& file, const std::vector<std::string>& lines
     if (ok && !lines.empty()) {
         // A last line left without its end by someone else is ended, not glued onto.
         const std::string start = EndsALine(fd, before.st_size) ? "" : "\r\n";
-        ok = WriteAll(fd, WithLineEnds(lines, start)) && ::fsync(fd) == 0;
+        ok = WriteAll(fd, start + JoinLines(lines)) && ::fsync(fd) == 0;
         if (!ok && ::ftruncate(fd, before.st_size) == 0) (void)::fsync(fd);
     }
     ::close(fd);

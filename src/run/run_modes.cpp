@@ -2,7 +2,9 @@
 
 #include "core/lenient_number.h"
 #include "core/picture_format.h"
+#include "core/vb_strings.h"
 #include "core/vesk.h"
+#include "measure/grabs.h"
 #include "measure/reading_cycle.h"
 
 namespace vesk {
@@ -13,6 +15,66 @@ constexpr const char* kCrLf = "\r\n";
 
 void FocusStart(Vesk& v) {
     v.frmVeskAquire.setFocus("Command1");
+}
+
+int GrabsTaken(Vesk& v) {
+    int taken = 0;
+    for (int i = 1; i <= v.state.grabCount && i <= 15; ++i)
+        if (!v.frmVeskAquire.txtMean[i].text.empty()) ++taken;
+    return taken;
+}
+
+// The run mode that names what is being run.
+int ModeOf(const std::string& whatsNext) {
+    if (whatsNext == "SAMPLE") return 3;
+    if (whatsNext == "STATION" || whatsNext == "NEXT STA") return 4;
+    if (Left(whatsNext, 5) == "PLIMO") return 1;
+    if (Left(whatsNext, 5) == "IAPSO") return 2;
+    return 0;
+}
+
+// A standard chosen in the middle of a sample would take over its grabs (the Sub is
+// compared with them) or, as the closing Sub, end the run with samples still to run: the
+// analyst says whether that is meant. A calibration runs only standards, and an acceptance
+// that selects the next standard itself ("BATH_T") has nobody to ask.
+bool StandardMayRunNow(Vesk& v, int index) {
+    FrmVeskAquire& aq = v.frmVeskAquire;
+    RunState& s = v.state;
+    if (s.subCalMode || aq.Command1.caption == "BATH_T") return true;
+    const int grabs = s.whatsNext == "SAMPLE" ? GrabsTaken(v) : 0;
+    const bool closing = index == 0 && Val(aq.txtSub[0].text) > 0;
+    int toRun = 0;
+    if (closing)
+        for (int r = s.dataRow + 1; r <= s.stationLastRow; ++r)
+            if (HoldsSample(aq.datalog, r)) ++toRun;
+    if (grabs == 0 && toRun == 0) return true;
+    const std::string name = index == 0   ? (closing ? "closing Sub" : "Sub")
+                             : index == 1 ? "Plimo"
+                                          : "IAPSO";
+    std::string prompt;
+    if (grabs > 0)
+        prompt = "The sample being read (row " + std::to_string(s.dataRow + 1) + ") has " +
+                 std::to_string(grabs) + (grabs == 1 ? " grab" : " grabs") +
+                 " taken; they are cleared. ";
+    if (toRun > 0)
+        prompt += "Station " + s.staNum + " has " + std::to_string(toRun) +
+                  (toRun == 1 ? " sample" : " samples") +
+                  " still to run, and the closing Sub ends the run. ";
+    else if (closing)
+        prompt += "The closing Sub ends the run. ";
+    else
+        prompt += "The sample is read again after the " + name + ". ";
+    prompt += "Run the " + name + " now? Y/N";
+    if (v.MsgBox(prompt, Buttons::YesNo, "Run a standard now?") != Answer::Yes) {
+        aq.Option1.preset(ModeOf(s.whatsNext));
+        return false;
+    }
+    if (grabs > 0) {
+        s.grabCount = 0;
+        ClearReadingDisplays(v);
+        ResetForNextRead(v);
+    }
+    return true;
 }
 
 }  // namespace
@@ -30,6 +92,7 @@ void RunModeClick(Vesk& v, int index) {
         v.MsgBox("Click [Start] first, then select sample type.");
         return;
     }
+    if (index <= 2 && !StandardMayRunNow(v, index)) return;
     const OptionButton& mode = aq.Option1.options[static_cast<size_t>(index)];
     switch (index) {
         case 0:

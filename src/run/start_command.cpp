@@ -128,6 +128,13 @@ void OverrideNextStep(Vesk& v) {
     }
 }
 
+// The standard's grabs are dropped and it is loaded again.
+void StartStandardOver(Vesk& v) {
+    ClearCrBoxes(v);
+    v.state.grabCount = 0;
+    v.frmVeskAquire.Command1.caption = "LOAD " + v.state.whatsNext;
+}
+
 }  // namespace
 
 void TakeGrab(Vesk& v) {
@@ -173,9 +180,7 @@ void TakeGrab(Vesk& v) {
                      Buttons::YesNo, "Accept IAPSO Readings?");
     }
     if (confirmed != Answer::Yes) {
-        ClearCrBoxes(v);
-        s.grabCount = 0;
-        aq.Command1.caption = "LOAD " + s.whatsNext;
+        StartStandardOver(v);
         return;
     }
     if (asked) AppendRunInfoLine(v);
@@ -183,7 +188,12 @@ void TakeGrab(Vesk& v) {
     ShowPairAverage(v);
     s.wordIndex = static_cast<int16_t>(s.wordIndex + 1);
     s.dataRow = static_cast<int16_t>(s.dataRow + 1);
-    AcceptSample(v, s.dataRow);
+    if (!AcceptSample(v, s.dataRow)) {
+        s.wordIndex = static_cast<int16_t>(s.wordIndex - 1);
+        s.dataRow = static_cast<int16_t>(s.dataRow - 1);
+        StartStandardOver(v);
+        return;
+    }
     s.grabCount = 0;
     OverrideNextStep(v);
 }

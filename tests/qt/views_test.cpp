@@ -24,6 +24,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -575,13 +576,19 @@ TEST_F(ViewsTest, TheHubShowsAndHidesWindowsAsTheirModelsSay) {
 
 // How long the views take to catch up with one changed box: they run after every event.
 TEST_F(ViewsTest, RefreshAfterOneChangedBoxTakesWellUnderAMillisecond) {
-    using Clock = std::chrono::steady_clock;
+    // The thread's own CPU time, so that a loaded machine taking the core away meanwhile does
+    // not count as the refresh's cost.
+    const auto cpuMicros = [] {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
+    };
     std::vector<double> micros;
     for (int i = 0; i < 1000; ++i) {
         aq().txtReading.text = i % 2 ? "0.99984" : "0.99985";  // in sight on every tab
-        const auto start = Clock::now();
+        const double start = cpuMicros();
         hub_->refresh();
-        micros.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+        micros.push_back(cpuMicros() - start);
         if (i % 100 == 0) QCoreApplication::processEvents();  // let the repaints happen
     }
     EXPECT_EQ(get<QLineEdit>("txtReading")->text(), "0.99984");

@@ -160,6 +160,14 @@ check "silent after garbage" "$(control silent)" ok
 check "M? silent after garbage" "$(reply 4 'M?\r' 0.5)" ''
 check "answers" "$(control answers)" ok
 check "M? answering" "$(reply 4 'M?\r')" '1,1\r\n'
+check "split" "$(control 'split 2 400')" ok
+check "M? split, first part" "$(reply 4 'M?\r' 0.25)" '1,'
+check "M? split, the rest later" "$(reply 4 '' 1)" '1\r\n'
+[[ $(control status) == *" answers normal split 2 400 air "* ]] && echo "ok   status while split" ||
+    fail "status while split: $(control status)"
+check "split bad" "$(control 'split 0')" 'error: split N [MS] (N bytes first, the rest MS later) or split off'
+check "split off" "$(control 'split off')" ok
+check "M? whole again" "$(reply 4 'M?\r' 0.3)" '1,1\r\n'
 
 check "load" "$(control 'load 1.00001')" ok
 settling=$(reply 4 'R?\r')

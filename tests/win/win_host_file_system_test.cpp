@@ -113,6 +113,33 @@ TEST_F(WinHostFileSystemTest, RewriteKeepsTheNameOnDiskAndLeavesNothingBeside) {
     EXPECT_EQ(BytesOf(vesk() / "vesk.cfg"), "new\r\ncfg\r\n");
 }
 
+// A last line without its end (an editor, another program) is ended first, in the same
+// write, so that the new line is not glued onto it.
+TEST_F(WinHostFileSystemTest, AppendNeverGluesOntoAnUnendedLastLine) {
+    struct Case {
+        const char* name;
+        std::string before;
+        std::string after;
+    };
+    const Case cases[] = {
+        {"a.csv", "1,first", "1,first\r\n2,x\r\n"},
+        {"b.csv", "1,first\r", "1,first\r2,x\r\n"},
+        {"c.csv", "1,first\n", "1,first\n2,x\r\n"},
+        {"d.csv", "", "2,x\r\n"},
+        {"e.csv", "1,first\r\nno end", "1,first\r\nno end\r\n2,x\r\n"},
+    };
+    HostFileSystem files{PlatformMap(root_.string())};
+    for (const Case& c : cases) {
+        put(c.name, c.before);
+        ASSERT_TRUE(files.appendLine(std::string("C:\\VESK\\") + c.name, "2,x")) << c.name;
+        EXPECT_EQ(BytesOf(vesk() / c.name), c.after) << c.name;
+    }
+    // Nothing to append ends nothing.
+    put("f.csv", "1,first");
+    ASSERT_TRUE(files.appendLines("C:\\Vesk\\f.csv", {}));
+    EXPECT_EQ(BytesOf(vesk() / "f.csv"), "1,first");
+}
+
 TEST_F(WinHostFileSystemTest, MappedDriveIsReachedWhateverTheCase) {
     const auto merid = MakeTempFolder(fs::temp_directory_path(), "vesk-winfs-merid-");
     ASSERT_TRUE(merid.has_value());
@@ -175,6 +202,15 @@ TEST_F(FullDiskTest, AppendThatDoesNotFitLeavesTheFileAsItWas) {
     // Room again for a short line: it starts a line of its own.
     ASSERT_TRUE(files.appendLine("C:\\Vesk\\backup.csv", "3,c"));
     EXPECT_EQ(BytesOf(vesk() / "backup.csv"), before + "3,c\r\n");
+}
+
+// The line end given to an unended last line goes with the lines that did not fit.
+TEST_F(FullDiskTest, AppendThatDoesNotFitLeavesAnUnendedLastLineAsItWas) {
+    const std::string before = "1," + std::string(limit_ - 100, 'a');
+    put("backup.csv", before);
+    HostFileSystem files{PlatformMap(root_.string())};
+    EXPECT_FALSE(files.appendLine("C:\\Vesk\\backup.csv", "2," + std::string(1000, 'b')));
+    EXPECT_TRUE(BytesOf(vesk() / "backup.csv") == before);
 }
 
 TEST_F(FullDiskTest, AppendThatDoesNotFitCreatesNoFile) {

@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -174,7 +175,22 @@ void Simulator::heard(Device& device) {
     const int64_t now = nowMs();
     const std::vector<std::string> answers =
         &device == &portasalPort_ ? portasal_.feed(bytes, now) : air_.feed(bytes);
-    for (const std::string& a : answers) replies_.push_back({now + kAnswerDelayMs, &device, a});
+    for (const std::string& a : answers) {
+        const int64_t due = now + kAnswerDelayMs;
+        if (&device == &portasalPort_ && splitAt_ > 0 && splitAt_ < a.size()) {
+            queue({due, &device, a.substr(0, splitAt_)});
+            queue({due + splitMs_, &device, a.substr(splitAt_)});
+        } else {
+            queue({due, &device, a});
+        }
+    }
+}
+
+// In the order they are due; replies due at the same time keep the order they came in.
+void Simulator::queue(Reply reply) {
+    const auto at = std::upper_bound(replies_.begin(), replies_.end(), reply.due,
+                                     [](int64_t due, const Reply& r) { return due < r.due; });
+    replies_.insert(at, std::move(reply));
 }
 
 void Simulator::sendDue() {
@@ -289,6 +305,22 @@ void Simulator::command(const std::string& line) {
         portasal_.silent = false;
         portasal_.garbage = *text;
         say("ok");
+    } else if (verb == "split") {
+        if (w.size() == 2 && w[1] == "off") {
+            splitAt_ = 0;
+            say("ok");
+            return;
+        }
+        const std::optional<double> at =
+            w.size() >= 2 && w.size() <= 3 ? Number(w[1]) : std::nullopt;
+        const std::optional<double> ms = w.size() == 3 ? Number(w[2]) : std::optional<double>(700);
+        if (!at || !ms || *at < 1 || *at != static_cast<int>(*at) || *ms < 0) {
+            say("error: split N [MS] (N bytes first, the rest MS later) or split off");
+            return;
+        }
+        splitAt_ = static_cast<size_t>(*at);
+        splitMs_ = static_cast<int64_t>(*ms);
+        say("ok");
     } else if (verb == "unplug") {
         if (!bare()) return;
         if (!portasalPort_.pty.isOpen()) {
@@ -330,7 +362,7 @@ void Simulator::command(const std::string& line) {
         quit_ = true;
     } else if (verb == "help") {
         say("ok knob READ|STDBY|ZERO, load R, ratio R, bath T, noise SD, silent, answers, "
-            "garbage TEXT, unplug, plug, air T, air silent, status, quit");
+            "garbage TEXT, split N [MS], split off, unplug, plug, air T, air silent, status, quit");
     } else {
         say("error: unknown command " + verb + " (help lists them)");
     }
@@ -347,10 +379,14 @@ std::string Simulator::status() const {
         return "COM" + std::to_string(d.number) + " " +
                (d.pty.isOpen() ? d.pty.slaveName() : std::string("unplugged"));
     };
+    // Only while it splits: the line is the same as ever otherwise.
+    const std::string split =
+        splitAt_ == 0 ? std::string()
+                      : " split " + std::to_string(splitAt_) + " " + std::to_string(splitMs_);
     return "ok knob " + std::string(KnobName(portasal_.knob)) + " ratio " +
            Fixed(portasal_.ratio, 5) + " showing " + Fixed(portasal_.reportedRatio(now), 5) +
            " bath " + Fixed(portasal_.bathTemp, 3) + " noise " + Fixed(portasal_.noise, 6) +
-           " answers " + answers + " air " + (air_.silent ? "silent" : air_.reading) + " " +
+           " answers " + answers + split + " air " + (air_.silent ? "silent" : air_.reading) + " " +
            port(portasalPort_) + " " + port(airPort_);
 }
 

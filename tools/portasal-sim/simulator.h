@@ -40,6 +40,7 @@ private:
 
     int64_t nowMs() const;
     void heard(Device& device);
+    void queue(Reply reply);
     void sendDue();
     void readControl();
     void command(const std::string& line);
@@ -57,6 +58,9 @@ private:
     std::string controlInput_;
     bool controlOpen_ = true;
     bool quit_ = false;
+    // Replies leave in two writes: their first splitAt_ bytes, the rest splitMs_ later.
+    size_t splitAt_ = 0;
+    int64_t splitMs_ = 0;
     int64_t startMs_ = 0;
 };
 

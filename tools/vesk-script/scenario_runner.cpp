@@ -371,6 +371,8 @@ void ScenarioRunner::step(const std::string& line, const Words& w) {
         owner->setFocus(ref.name);
         if (std::holds_alternative<Grid*>(ref.control)) {
             for (unsigned char ch : text) owner->keyPress(ref.name, ch);
+        } else if (auto* box = std::get_if<TextBox*>(&ref.control); box && (*box)->locked) {
+            say(ref.name + " is locked: nothing typed");
         } else if (!SetProp(ref, "text", text)) {
             fail("cannot type into " + ref.name);
         }

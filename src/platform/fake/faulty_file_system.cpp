@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 namespace vesk {
 
@@ -14,10 +15,29 @@ uint64_t BytesOf(const std::vector<std::string>& lines) {
     return bytes;
 }
 
-bool Within(const std::string& path, const std::string& folder) {
-    return path == folder ||
-           (path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 &&
-            path[folder.size()] == '/');
+char AsciiUpper(char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+// The names of a host path, in one case. Names are case-blind on every host, and a folder
+// may be made after its fault in another case, or have a twin differing only in case; on
+// Windows either separator may appear. So a fault on C:\VESK holds for C:\Vesk\vesk.cfg.
+std::vector<std::string> NamesOf(const std::string& hostPath) {
+    std::vector<std::string> names;
+    std::string name;
+    for (const char c : hostPath + '/') {
+        if (c != '/' && c != '\\') {
+            name.push_back(AsciiUpper(c));
+        } else if (!name.empty()) {
+            names.push_back(std::move(name));
+            name.clear();
+        }
+    }
+    return names;
+}
+
+bool Within(const std::vector<std::string>& path, const std::vector<std::string>& folder) {
+    return path.size() >= folder.size() && std::equal(folder.begin(), folder.end(), path.begin());
 }
 
 }  // namespace
@@ -27,19 +47,19 @@ FaultyFileSystem::FaultyFileSystem(FileSystem& disk, const PlatformMap& map)
 
 void FaultyFileSystem::setFault(const std::string& folder, Fault fault, uint64_t bytesLeft) {
     clearFault(folder);
-    rules_.push_back({map_.hostPath(folder), fault, bytesLeft});
+    rules_.push_back({NamesOf(map_.hostPath(folder)), fault, bytesLeft});
 }
 
 void FaultyFileSystem::clearFault(const std::string& folder) {
-    const std::string host = map_.hostPath(folder);
-    std::erase_if(rules_, [&](const Rule& rule) { return rule.folder == host; });
+    const std::vector<std::string> names = NamesOf(map_.hostPath(folder));
+    std::erase_if(rules_, [&](const Rule& rule) { return rule.folder == names; });
 }
 
 std::vector<FaultyFileSystem::Rule*> FaultyFileSystem::rulesOver(const std::string& path) {
     std::vector<Rule*> over;
-    const std::string host = map_.hostPath(path);
+    const std::vector<std::string> names = NamesOf(map_.hostPath(path));
     for (Rule& rule : rules_)
-        if (Within(host, rule.folder)) over.push_back(&rule);
+        if (Within(names, rule.folder)) over.push_back(&rule);
     return over;
 }
 

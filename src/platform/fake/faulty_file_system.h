@@ -34,7 +34,7 @@ public:
 
 private:
     struct Rule {
-        std::string folder;  // on the host
+        std::vector<std::string> folder;  // its names on the host
         Fault fault;
         uint64_t bytesLeft;
     };

@@ -48,7 +48,8 @@ WatchView::WatchView(Vesk& v, QWidget* acquisition, GridView* dataLog)
     setWindowTitle(QStringLiteral("Run watch"));
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFocusPolicy(Qt::NoFocus);
-    resize(340, 640);
+    // Narrow enough to sit beside the centred acquisition window on a 1600-pixel screen.
+    resize(296, 640);
 
     settled_ = Line(this, "settled");
     settled_->setAlignment(Qt::AlignCenter);
@@ -154,8 +155,11 @@ void WatchView::follow() {
                                                 : QRect(0, 0, 1024, 768);
     const int height = std::min(frame.height(), screen.height());
     resize(width(), height);
+    // Beside it on the right, else on the left, else as far right as the screen goes.
     int x = frame.right() + 1;
-    if (x + width() > screen.right()) x = screen.right() - width();
+    if (x + width() - 1 > screen.right())
+        x = frame.left() - width() >= screen.left() ? frame.left() - width()
+                                                    : screen.right() - width() + 1;
     move(x, std::clamp(frame.top(), screen.top(), screen.bottom() - height));
     show();
 }

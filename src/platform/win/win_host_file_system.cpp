@@ -69,6 +69,21 @@ bool WriteAll(HANDLE file, const std::string& bytes) {
     return true;
 }
 
+// True when the file's last byte ends a line (or the file is empty). It moves the file's
+// position; the caller sets it again.
+bool EndsALine(HANDLE file, LARGE_INTEGER size) {
+    if (size.QuadPart == 0) return true;
+    LARGE_INTEGER last;
+    last.QuadPart = size.QuadPart - 1;
+    char byte = 0;
+    DWORD count = 0;
+    if (!SetFilePointerEx(file, last, nullptr, FILE_BEGIN) ||
+        !ReadFile(file, &byte, 1, &count, nullptr) || count != 1) {
+        return false;
+    }
+    return byte == '\n' || byte == '\r';
+}
+
 // The path with its last name as the disk has it, when the file exists: a rewrite must not
 // rename "vesk.cfg" to "VESK.CFG" because the system wrote it so.
 std::wstring WithNameOnDisk(const std::wstring& path) {
@@ -159,10 +174,13 @@ bool HostFileSystem::appendLines(const std::string& path, const std::vector<std:
     if (!file.valid()) return false;
     const bool created = GetLastError() != ERROR_ALREADY_EXISTS;
     LARGE_INTEGER oldSize;
-    const bool sized = GetFileSizeEx(file.get(), &oldSize) != 0 &&
-                       SetFilePointerEx(file.get(), oldSize, nullptr, FILE_BEGIN) != 0;
-    const bool written =
-        sized && WriteAll(file.get(), JoinLines(lines)) && FlushFileBuffers(file.get()) != 0;
+    bool sized = GetFileSizeEx(file.get(), &oldSize) != 0;
+    // A last line left without its end by someone else is ended, not glued onto.
+    const std::string start =
+        !sized || lines.empty() || EndsALine(file.get(), oldSize) ? "" : "\r\n";
+    sized = sized && SetFilePointerEx(file.get(), oldSize, nullptr, FILE_BEGIN) != 0;
+    const bool written = sized && WriteAll(file.get(), start + JoinLines(lines)) &&
+                         FlushFileBuffers(file.get()) != 0;
     if (written && file.close()) return true;
     if (created) {
         if (file.valid()) file.close();
