@@ -1,7 +1,9 @@
 #include "day_parts.h"
 
-#include <QApplication>
-#include <QTest>
+#include <QMessageBox>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "analyst.h"
 #include "core/data_log.h"
@@ -46,11 +48,8 @@ void WaitKnobAtRead(Analyst& a) {
     WaitLamp(a, colors::green, "to turn green");
 }
 
-// One bottle (or standard) from its LOAD caption to its acceptance: the cell is filled with
-// the first grab's water, the knob goes to READ, and every grab after the first is read
-// after a flush with the next water. `reading` is what START shows while it reads.
-// `beforeLast` runs while the last grab is being read; `box` is the question the agreeing
-// pair asks, if any.
+// A bottle or a standard: what START shows while it is read, the ratio of the water in the
+// cell for each grab, and whether the agreeing pair asks to accept a Sub.
 struct Bottle {
     std::string reading;
     std::vector<std::string> grabs;
@@ -64,6 +63,9 @@ void ReadUntilSave(Analyst& a, const std::string& reading) {
     a.waitForStart("SAVE " + reading);
 }
 
+// One bottle from its LOAD caption to its acceptance: the cell is filled with the first
+// grab's water, the knob goes to READ, and every grab after the first is read after a flush
+// with the next water. `whileReading` runs as the last grab is being read.
 void RunBottle(Analyst& a, const Bottle& b, const std::function<void()>& whileReading = {}) {
     const int before = DataRow(a);
     if (Lamp(a) != colors::red) {

@@ -5,7 +5,6 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,14 +13,11 @@
 #include <QElapsedTimer>
 #include <QTimer>
 #include <algorithm>
-#include <cctype>
 #include <chrono>
-#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <map>
 #include <regex>
 #include <string>
 #include <vector>
@@ -29,6 +25,7 @@
 #include "day_parts.h"
 #include "output_files.h"
 #include "platform/qt/qt_clock.h"
+#include "processes.h"
 
 namespace vesk::e2e {
 namespace {
@@ -41,88 +38,11 @@ constexpr const char* kSpeed = "5";
 const std::string kCruise = E2E_DIR "/cruise/";
 const std::string kExpected = E2E_DIR "/expected/";
 
-// A child process with pipes: `in` writes to its standard input, `out` reads its standard
-// output. `extra` are file descriptors it gets as 3, 4, ...
-struct Child {
-    pid_t pid = -1;
-    int in = -1, out = -1;
-};
-
-Child Spawn(const std::vector<std::string>& argv, const std::vector<int>& extra, int errFd) {
-    int toChild[2], fromChild[2];
-    if (pipe2(toChild, O_CLOEXEC) != 0 || pipe2(fromChild, O_CLOEXEC) != 0) return {};
-    const pid_t pid = fork();
-    if (pid == 0) {
-        dup2(toChild[0], 0);
-        dup2(fromChild[1], 1);
-        if (errFd >= 0) dup2(errFd, 2);
-        // Through a range above every descriptor in use, so that none is overwritten early.
-        for (size_t i = 0; i < extra.size(); ++i) dup2(extra[i], 100 + static_cast<int>(i));
-        for (size_t i = 0; i < extra.size(); ++i) dup2(100 + static_cast<int>(i), 3 + i);
-        std::vector<char*> args;
-        for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-        args.push_back(nullptr);
-        execv(args[0], args.data());
-        _exit(127);
-    }
-    close(toChild[0]);
-    close(fromChild[1]);
-    return {pid, toChild[1], fromChild[0]};
-}
-
-// The next line the child writes, or nothing when it closes its output or `ms` pass.
-bool NextLine(int fd, std::string& buffer, std::string& line, int ms) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    for (;;) {
-        const size_t end = buffer.find('\n');
-        if (end != std::string::npos) {
-            line = buffer.substr(0, end);
-            buffer.erase(0, end + 1);
-            return true;
-        }
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                              deadline - std::chrono::steady_clock::now())
-                              .count();
-        pollfd p{fd, POLLIN, 0};
-        if (left <= 0 || poll(&p, 1, static_cast<int>(left)) <= 0) return false;
-        char chunk[512];
-        const ssize_t n = read(fd, chunk, sizeof chunk);
-        if (n <= 0) return false;
-        buffer.append(chunk, static_cast<size_t>(n));
-    }
-}
-
-void WriteCrLf(const std::string& from, const std::string& to) {
-    fs::create_directories(fs::path(to).parent_path());
-    std::ifstream in(from);
-    std::ofstream out(to, std::ios::binary);
-    for (std::string line; std::getline(in, line);) out << line << "\r\n";
-}
-
 std::vector<std::string> ExpectedLines(const std::string& name) {
     std::ifstream in(kExpected + name);
     std::vector<std::string> lines;
     for (std::string line; std::getline(in, line);) lines.push_back(line);
     return lines;
-}
-
-std::string Lower(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-
-std::vector<std::string> Words(const std::string& line) {
-    std::vector<std::string> words;
-    std::string word;
-    for (char c : line + " ") {
-        if (c == ' ' || c == '\f' || c == '\r') {
-            if (!word.empty()) words.push_back(word);
-            word.clear();
-        } else {
-            word += c;
-        }
-    }
-    return words;
 }
 
 struct Output {
@@ -156,37 +76,6 @@ const std::vector<Output>& Outputs() {
         return o;
     }();
     return outputs;
-}
-
-// Letter case does not tell names apart, as on the analyst's PC: the file under `root` that
-// `relative` names, whatever its case.
-std::string Caseless(const std::string& root, const std::string& relative) {
-    std::string at = root;
-    std::string rest = relative;
-    while (!rest.empty()) {
-        const size_t slash = rest.find('/');
-        const std::string part = rest.substr(0, slash);
-        rest = slash == std::string::npos ? "" : rest.substr(slash + 1);
-        std::string found = part;
-        std::error_code ec;
-        for (const auto& entry : fs::directory_iterator(at, ec)) {
-            const std::string name = entry.path().filename().string();
-            if (Lower(name) == Lower(part)) found = name;
-        }
-        at += "/" + found;
-    }
-    return at;
-}
-
-std::vector<std::string> Fields(const std::string& line) {
-    std::vector<std::string> fields(1);
-    for (char c : line) {
-        if (c == ',')
-            fields.emplace_back();
-        else
-            fields.back() += c;
-    }
-    return fields;
 }
 
 class WholeDay : public ::testing::Test {
@@ -283,9 +172,12 @@ void WholeDay::CheckFiles() {
         f = std::regex_replace(f, std::regex("_\\d{8}(_\\d{6})?"), "_<stamp>");
     const std::vector<std::string> asNamed = files;
     std::vector<std::string> expectedFiles = ExpectedLines("files.txt");
+    // A stamped file (the serial transcript, the warnings) counts once however many
+    // sessions wrote one.
     for (auto* list : {&files, &expectedFiles}) {
         for (std::string& f : *list) f = Lower(f);
         std::sort(list->begin(), list->end());
+        list->erase(std::unique(list->begin(), list->end()), list->end());
     }
     const std::string listed = Differences(expectedFiles, files);
     EXPECT_TRUE(listed.empty()) << "the files under the root:\n" << listed;
@@ -319,7 +211,7 @@ void WholeDay::CheckFiles() {
     ASSERT_TRUE(database.has_value()) << "no database rows";
     int checked = 0;
     for (const std::string& line : *database) {
-        const std::vector<std::string> f = Fields(line);
+        const std::vector<std::string> f = CommaFields(line);
         if (f.size() < 14 || f[0] == "CruzID" || std::atof(f[8].c_str()) <= 0) continue;
         const double t = std::atof(f[7].c_str());
         const double sal0 = Pss78(std::atof(f[8].c_str()), t);

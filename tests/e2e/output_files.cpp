@@ -1,6 +1,7 @@
 #include "output_files.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -10,21 +11,6 @@
 namespace vesk::e2e {
 
 namespace {
-
-std::vector<std::string> Split(const std::string& line) {
-    std::vector<std::string> fields;
-    std::string field;
-    for (char c : line) {
-        if (c == ',') {
-            fields.push_back(field);
-            field.clear();
-        } else {
-            field += c;
-        }
-    }
-    fields.push_back(field);
-    return fields;
-}
 
 std::string Join(const std::vector<std::string>& fields) {
     std::string line;
@@ -68,7 +54,7 @@ std::vector<std::string> WithoutTimes(std::vector<std::string> lines, TimeFields
         switch (fields) {
             case TimeFields::None: break;
             case TimeFields::InsuranceCsv: {
-                std::vector<std::string> f = Split(line);
+                std::vector<std::string> f = CommaFields(line);
                 if (f.size() > 14 && std::regex_match(f[14], TimeOfDay())) f[14] = "<time>";
                 line = Join(f);
                 break;
@@ -80,7 +66,7 @@ std::vector<std::string> WithoutTimes(std::vector<std::string> lines, TimeFields
                 break;
             }
             case TimeFields::DatabaseCsv: {
-                std::vector<std::string> f = Split(line);
+                std::vector<std::string> f = CommaFields(line);
                 if (f.size() > 19 && f[0] != "CruzID") {
                     f[18] = "<run date>";
                     if (!f[19].empty()) f[19] = "<time>";
@@ -119,6 +105,61 @@ std::vector<std::string> FilesUnder(const std::string& root) {
     }
     std::sort(files.begin(), files.end());
     return files;
+}
+
+std::string Lower(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+std::vector<std::string> Words(const std::string& line) {
+    std::vector<std::string> words;
+    std::string word;
+    for (char c : line + " ") {
+        if (c == ' ' || c == '\f' || c == '\r') {
+            if (!word.empty()) words.push_back(word);
+            word.clear();
+        } else {
+            word += c;
+        }
+    }
+    return words;
+}
+
+std::string Caseless(const std::string& root, const std::string& relative) {
+    std::string at = root;
+    std::string rest = relative;
+    while (!rest.empty()) {
+        const size_t slash = rest.find('/');
+        const std::string part = rest.substr(0, slash);
+        rest = slash == std::string::npos ? "" : rest.substr(slash + 1);
+        std::string found = part;
+        std::error_code ec;
+        for (const auto& entry : std::filesystem::directory_iterator(at, ec)) {
+            const std::string name = entry.path().filename().string();
+            if (Lower(name) == Lower(part)) found = name;
+        }
+        at += "/" + found;
+    }
+    return at;
+}
+
+std::vector<std::string> CommaFields(const std::string& line) {
+    std::vector<std::string> fields(1);
+    for (char c : line) {
+        if (c == ',')
+            fields.emplace_back();
+        else
+            fields.back() += c;
+    }
+    return fields;
+}
+
+void WriteCrLf(const std::string& from, const std::string& to) {
+    std::filesystem::create_directories(std::filesystem::path(to).parent_path());
+    std::ifstream in(from);
+    std::ofstream out(to, std::ios::binary);
+    for (std::string line; std::getline(in, line);) out << line << "\r\n";
 }
 
 double Pss78(double r, double t) {
