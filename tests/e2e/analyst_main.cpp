@@ -1,9 +1,11 @@
 // The program as main() builds it (keep the two alike), with the analyst of the test's day at its
 // windows. The test runs this process once for each part of the day: `vesk_e2e_analyst PART` (1, 2,
 // 3, or whole for the day without the kill), with the simulator's control input on file descriptor
-// 3 and its answers on 4.
+// 3 and its answers on 4. It exits with 0 when the program ended its event loop itself and
+// every check held.
 
 #include <QApplication>
+#include <QTimer>
 #include <cstdlib>
 #include <string>
 
@@ -40,17 +42,22 @@ int main(int argc, char** argv) {
     if (platform.ended()) Stop("the program ended as it started");
     hub.refresh();
 
+    // The analyst works while the program's event loop runs as main() runs it; the part ends
+    // when the program ends that loop itself, after its Quit or its save.
     SimulatorHands sim(3, 4);
     Analyst analyst(v, hub, sim);
     const char* root = std::getenv("VESK_ROOT");
     const Bench bench{root != nullptr ? root : ""};
-    if (part == "1" || part == "whole") FirstPart(analyst, part == "1");
-    if (part == "2") SecondPart(analyst, bench);
-    if (part == "3") ThirdPart(analyst);
-
-    // Each part ends with the program ending itself.
-    analyst.waitFor([&] { return platform.ended(); }, 10000, "the program to end");
+    QTimer::singleShot(0, [&] {
+        if (part == "1" || part == "whole") FirstPart(analyst, part == "1");
+        if (part == "2") SecondPart(analyst, bench);
+        if (part == "3") ThirdPart(analyst);
+        Say("the analyst is done");
+    });
+    const int status = QApplication::exec();
     transcript.flush();
-    Say("ended, " + std::to_string(analyst.failures()) + " failed checks");
-    return analyst.failures() == 0 ? 0 : 1;
+    if (!platform.ended()) Stop("the event loop ended, but not by the program");
+    Say("ended with " + std::to_string(status) + ", " + std::to_string(analyst.failures()) +
+        " failed checks");
+    return status == 0 && analyst.failures() == 0 ? 0 : 1;
 }
