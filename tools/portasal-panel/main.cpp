@@ -2,6 +2,8 @@
 // mouse. It writes the simulator's commands to its control input (docs/portasal-sim.md).
 #include <QApplication>
 #include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
 #include <cstdio>
 
 #include "front_panel.h"
@@ -28,6 +30,9 @@ int main(int argc, char** argv) {
         }
     }
     vesk::panel::FrontPanel panel(control, vesk::panel::ReadCellWaters(cfg));
+    // In a corner, out of the way of the program's windows, which open in the middle.
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        panel.move(screen->availableGeometry().topLeft() + QPoint(8, 8));
     panel.show();
     return QApplication::exec();
 }

@@ -48,8 +48,8 @@ WatchView::WatchView(Vesk& v, QWidget* acquisition, GridView* dataLog)
     setWindowTitle(QStringLiteral("Run watch"));
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFocusPolicy(Qt::NoFocus);
-    // Narrow enough to sit beside the centred acquisition window on a 1600-pixel screen.
-    resize(296, 640);
+    // Narrow enough to sit beside the acquisition window on a 1280-pixel screen.
+    resize(272, 640);
 
     settled_ = Line(this, "settled");
     settled_->setAlignment(Qt::AlignCenter);
@@ -155,11 +155,22 @@ void WatchView::follow() {
                                                 : QRect(0, 0, 1024, 768);
     const int height = std::min(frame.height(), screen.height());
     resize(width(), height);
-    // Beside it on the right, else on the left, else as far right as the screen goes.
+    // Beside it on the right, else on the left; where neither side has room but the screen
+    // holds both, the pair is set in its middle the first time; else as far right as it goes.
     int x = frame.right() + 1;
-    if (x + width() - 1 > screen.right())
-        x = frame.left() - width() >= screen.left() ? frame.left() - width()
-                                                    : screen.right() - width() + 1;
+    if (x + width() - 1 > screen.right()) {
+        const int both = frame.width() + width();
+        if (frame.left() - width() >= screen.left()) {
+            x = frame.left() - width();
+        } else if (!paired_ && both <= screen.width()) {
+            const int left = screen.left() + (screen.width() - both) / 2;
+            acquisition_->move(acquisition_->pos() + QPoint(left - frame.left(), 0));
+            x = left + frame.width();
+        } else {
+            x = screen.right() - width() + 1;
+        }
+    }
+    paired_ = true;
     move(x, std::clamp(frame.top(), screen.top(), screen.bottom() - height));
     show();
 }

@@ -52,6 +52,7 @@ private:
     unsigned long warningsRevision_ = ~0ul;
     QString settledText_, bottleText_, pairText_, toRunText_;
     std::string troubleShown_;
+    bool paired_ = false;
 };
 
 }  // namespace vesk
