@@ -202,6 +202,8 @@ void ReloadBackupCsv(Vesk& v, const std::string& path) {
     std::string stem;
     TextBeforeDot(FileNamePart(path), stem);
     s.procNum = Right(stem, 3);
+    // The run goes on at the backup's station, as if it had just been taken on.
+    s.prevProcNum = s.procNum;
     s.prnFile = s.saltBasePath + "Salt" + s.procNum + ".PRN";
 
     // The latest run-information line holds the station boxes as they last stood; without
@@ -234,6 +236,9 @@ void ReloadBackupCsv(Vesk& v, const std::string& path) {
         }
         for (int c = 0; c < kDataLogCols; ++c)
             log.setTextAt(row, c, static_cast<size_t>(c) < fields.size() ? fields[c] : "");
+        // A backup reloaded into an empty data log begins the run: its first line names
+        // the station the run began with.
+        if (row == 1) s.runFirstProcNum = fields[0];
         if (Val(fields[1]) > 0) lastSample = ToInt16Round(std::floor(Val(fields[1])));
         lastRow = row++;
     }
