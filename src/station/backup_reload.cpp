@@ -239,6 +239,8 @@ void ReloadBackupCsv(Vesk& v, const std::string& path) {
         // A backup reloaded into an empty data log begins the run: its first line names
         // the station the run began with.
         if (row == 1) s.runFirstProcNum = fields[0];
+        // The run's earlier stations are not loaded again; their rows keep their labels.
+        RememberStationLabel(v, fields[0]);
         if (Val(fields[1]) > 0) lastSample = ToInt16Round(std::floor(Val(fields[1])));
         lastRow = row++;
     }
