@@ -88,6 +88,14 @@ struct RunState {
     std::string stationCsvPath;
     bool stationCsvLoaded = false;
 
+    // Each station's Line.Sta and draw date as its base file gives them, by the numeric
+    // value of its processing number, so that every saved row is labelled as its own.
+    struct StationLabel {
+        std::string lineSta;
+        std::string drawDate;
+    };
+    std::map<std::string, StationLabel> stationLabels;
+
     // Insurance backup lines a copy could not take yet, by file and in write order; every
     // append tries them again first. Whether the analyst has been told that a copy is
     // failing, and that a line reached no copy at all (the last one did: noCopyKept).

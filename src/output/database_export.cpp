@@ -1,6 +1,7 @@
 #include "output/database_export.h"
 
 #include "core/lenient_number.h"
+#include "core/picture_format.h"
 #include "core/split_row.h"
 #include "core/vb_strings.h"
 #include "core/vesk.h"
@@ -30,9 +31,16 @@ void OpenSaltDb(Vesk& v, SaltDb& db) {
 void WriteSaltDbRow(Vesk& v, SaltDb& db, const std::array<std::string, 19>& cells) {
     std::array<std::string, 19> c;
     for (size_t i = 0; i < c.size(); ++i) c[i] = Trim(cells[i]);
-    std::string row = v.state.cruisePrefix + "," + db.lineSta;
+    // The current station's rows are labelled from the boxes; a row of an earlier station of
+    // the run as that station's base file is.
+    const auto& labels = v.state.stationLabels;
+    const auto label = labels.find(NumText(Val(c[0])));
+    const bool own = label != labels.end() && Val(c[0]) != Val(v.state.procNum);
+    std::string row =
+        v.state.cruisePrefix + "," + (own ? LineStaFields(label->second.lineSta) : db.lineSta);
     for (int i = 0; i <= 13; ++i) row += "," + c[i];
-    row += "," + v.frmStaRun.Text2[1].text + "," + v.frmStaRun.Text2[4].text;
+    row += "," + (own ? label->second.drawDate : v.frmStaRun.Text2[1].text) + "," +
+           v.frmStaRun.Text2[4].text;
     row +=
         "," + c[14] + "," + v.frmVeskAquire.Combo1.text + "," + c[15] + "," + c[16] + "," + c[17];
     db.lines.push_back(row);

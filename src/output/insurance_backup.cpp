@@ -4,6 +4,7 @@
 
 #include "core/data_log.h"
 #include "core/lenient_number.h"
+#include "core/vb_strings.h"
 #include "core/vesk.h"
 
 namespace vesk {
@@ -22,15 +23,20 @@ struct Outcome {
 // Every append stands alone: a copy that cannot be written is passed over and the others
 // are still tried; the data log keeps the row. What the copy misses waits, and goes to it
 // first, in one write with the new line, as soon as it takes lines again.
-void Append(Vesk& v, const std::string& path, const std::string& line, Outcome& outcome) {
+void AppendAll(Vesk& v, const std::string& path, const std::vector<std::string>& newLines,
+               Outcome& outcome) {
     if (path.empty()) return;
     ++outcome.tried;
     auto& waiting = v.state.unwrittenBackup;
     std::vector<std::string>& lines = waiting[path];
-    lines.push_back(line);
+    lines.insert(lines.end(), newLines.begin(), newLines.end());
     if (!v.fs().appendLines(path, lines)) return;
     waiting.erase(path);
     ++outcome.written;
+}
+
+void Append(Vesk& v, const std::string& path, const std::string& line, Outcome& outcome) {
+    AppendAll(v, path, {line}, outcome);
 }
 
 // Copies of an earlier station that still miss lines are offered them again.
@@ -159,12 +165,19 @@ void WriteInsuranceHeader(Vesk& v) {
     // A header that could not be written yet waits at the head of the copy's lines. An empty
     // file is one a crash left between its creation and its header: without the header a
     // reload would take the first sample for it.
-    const auto lines = v.fs().readLines(s.insuranceCsv);
-    const bool holdsLines = v.fs().exists(s.insuranceCsv) && (!lines || !lines->empty());
+    const auto onDisk = v.fs().readLines(s.insuranceCsv);
+    const bool holdsLines = v.fs().exists(s.insuranceCsv) && (!onDisk || !onDisk->empty());
     if (holdsLines || s.unwrittenBackup.count(s.insuranceCsv)) return;
+    // A station taken on in the middle of a run starts its backup with the run so far, every
+    // row that holds a reading, so that a reload of this one file gives back the whole run.
+    std::vector<std::string> lines{kInsuranceHeader};
+    const Grid& log = v.frmVeskAquire.datalog;
+    if (!s.runOpening)
+        for (int row = 1; row < log.rows(); ++row)
+            if (!Trim(log.textAt(row, colAvCond)).empty()) lines.push_back(SampleLine(v, row));
     Outcome outcome;
-    Append(v, s.insuranceCsv, kInsuranceHeader, outcome);
-    TellAnalyst(v, false, outcome);
+    AppendAll(v, s.insuranceCsv, lines, outcome);
+    TellAnalyst(v, lines.size() > 1, outcome);
 }
 
 }  // namespace vesk

@@ -123,7 +123,9 @@ bool StationLoadedFor(const Vesk& v, const std::string& procNum) {
     return Val(Right(stem, 3)) == Val(procNum) && Val(procNum) > 0;
 }
 
-void PrefillSample(Vesk& v, int row, int baseRow) {
+// A sample's row as the station's loading fills it, its ordinal in the station with it, so
+// that a reloaded run's rows are saved as the uninterrupted run's are.
+void PrefillSample(Vesk& v, int row, int baseRow, int position) {
     RunState& s = v.state;
     Grid& log = v.frmVeskAquire.datalog;
     const auto& base = s.baseData[static_cast<size_t>(baseRow)];
@@ -134,6 +136,7 @@ void PrefillSample(Vesk& v, int row, int baseRow) {
     log.setTextAt(row, colTemp, Replace(base[4], ";", ""));
     log.setTextAt(row, colCTDSal, base[5]);
     log.setTextAt(row, colBox, s.saltCase);
+    log.setTextAt(row, colCnt, NumText(position));
 }
 
 }  // namespace
@@ -166,7 +169,7 @@ bool FillRemainingSamples(Vesk& v, int16_t lastSample) {
         // The loaded station's first sample is base row 2.
         const int baseRow = position + 1;
         if (baseRow >= static_cast<int>(s.baseData.size())) break;
-        PrefillSample(v, ++row, baseRow);
+        PrefillSample(v, ++row, baseRow, position);
     }
     s.stationLastRow = static_cast<int16_t>(row);
     aq.txtCR[2].text = s.staNum + ":" + NumText(s.baseSampleCount);
@@ -202,6 +205,8 @@ void ReloadBackupCsv(Vesk& v, const std::string& path) {
     std::string stem;
     TextBeforeDot(FileNamePart(path), stem);
     s.procNum = Right(stem, 3);
+    // The run goes on at the backup's station, as if it had just been taken on.
+    s.prevProcNum = s.procNum;
     s.prnFile = s.saltBasePath + "Salt" + s.procNum + ".PRN";
 
     // The latest run-information line holds the station boxes as they last stood; without
@@ -234,6 +239,11 @@ void ReloadBackupCsv(Vesk& v, const std::string& path) {
         }
         for (int c = 0; c < kDataLogCols; ++c)
             log.setTextAt(row, c, static_cast<size_t>(c) < fields.size() ? fields[c] : "");
+        // A backup reloaded into an empty data log begins the run: its first line names
+        // the station the run began with.
+        if (row == 1) s.runFirstProcNum = fields[0];
+        // The run's earlier stations are not loaded again; their rows keep their labels.
+        RememberStationLabel(v, fields[0]);
         if (Val(fields[1]) > 0) lastSample = ToInt16Round(std::floor(Val(fields[1])));
         lastRow = row++;
     }
@@ -258,6 +268,10 @@ void ReloadBackupCsv(Vesk& v, const std::string& path) {
         Buttons::YesNoCancel, "Continue Run?");
     if (a == Answer::Yes) {
         ResumeReadingCycle(v);
+        // The configuration names the station after this one, as the uninterrupted run's
+        // save leaves it: after a continuation station its parent's next.
+        const int n = static_cast<int>(Val(s.procNum));
+        if (n > 0) s.cfgLines[4] = Format((n > 500 && n < 599 ? n - 500 : n) + 1, "000");
         if (lastSample > 900) lastSample = 0;
         const int count = StationLoadedFor(v, s.procNum) ? s.baseSampleCount : 0;
         if (lastSample > 0 && lastSample < count) {

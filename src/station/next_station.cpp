@@ -19,6 +19,8 @@ bool FillDataLog(Vesk& v) {
     // over another's.
     if (!StationFitsDataLog(v, s.baseSampleCount)) return false;
     s.stationLastRow = static_cast<int16_t>(s.dataRow + s.baseSampleCount);
+    // The raw data file names the station the run began with.
+    if (s.runOpening) s.runFirstProcNum = s.procNum;
     int offset = 1;
     if (s.runOpening) {
         offset = 0;

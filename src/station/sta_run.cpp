@@ -7,6 +7,7 @@
 #include "core/vesk.h"
 #include "instrument/air_thermometer.h"
 #include "measure/reading_cycle.h"
+#include "output/insurance_backup.h"
 #include "platform/window.h"
 #include "station/backup_reload.h"
 #include "station/base_files.h"
@@ -196,6 +197,9 @@ void StaRunOk(Vesk& v) {
     aq.txtStaInfo[0].text = s.procNum;
     aq.Combo1.text = form.Combo1.text;
     if (s.whatsNext == "NEXT STA" && !aq.Timer1.enabled()) aq.Timer1.setEnabled(true);
+    // The station's information is settled here: its backup keeps it, the initials and the
+    // starting air temperature with it, for a reload after a crash.
+    if (!refused) AppendRunInfoLine(v);
 }
 
 void StaRunFieldLostFocus(Vesk& v, int /*index*/) {

@@ -146,6 +146,7 @@ void LoadStation(Vesk& v, std::string& path) {
     auto line = [&](size_t i) { return i < lines->size() ? (*lines)[i] : std::string(); };
     s.baseData[0][0] = line(0);
     s.baseData[1][0] = DrawLineAsStored(line(1));
+    s.stationLabels[NumText(Val(Right(path, 3)))] = {Trim(line(0)), s.baseData[1][0]};
 
     s.baseData[2][0] = line(2);
     std::vector<std::string> words;
@@ -185,6 +186,15 @@ void LoadStation(Vesk& v, std::string& path) {
 
     aq.txtStaInfo[1].text = Trim(s.baseData[0][0]);
     s.baseRowCount = static_cast<int16_t>(row - 2);
+}
+
+void RememberStationLabel(Vesk& v, const std::string& procNum) {
+    RunState& s = v.state;
+    const std::string key = NumText(Val(procNum));
+    if (s.stationLabels.count(key) || !ProcNumStaysInFolder(procNum)) return;
+    const auto lines = v.fs().readLines(s.saltBasePath + "Salt" + procNum);
+    if (!lines || lines->size() < 2) return;
+    s.stationLabels[key] = {Trim((*lines)[0]), DrawLineAsStored((*lines)[1])};
 }
 
 }  // namespace vesk

@@ -23,5 +23,8 @@ void StationNotLoaded(Vesk& v);
 std::string DrawLineAsStored(const std::string& line2);
 // The draw time of the loaded station into the form, and its acclimation hours.
 void ShowStoredDrawTime(Vesk& v);
+// Remembers the Line.Sta and draw date of station `procNum` from its base file's first two
+// lines, unless they are known already or the file cannot be read.
+void RememberStationLabel(Vesk& v, const std::string& procNum);
 
 }  // namespace vesk

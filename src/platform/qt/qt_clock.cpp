@@ -10,7 +10,9 @@
 #include <QStringList>
 #include <QTime>
 #include <QTimer>
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 #include <thread>
 #include <utility>
@@ -18,6 +20,21 @@
 namespace vesk {
 
 namespace {
+
+// VESK_CLOCK_SPEED=N (2 to 100) makes the timers tick and the blocking waits pass N times
+// sooner, so that a whole day against the simulator fits a test run. Read once.
+int ClockSpeed() {
+    static const int speed = [] {
+        const char* text = std::getenv("VESK_CLOCK_SPEED");
+        const int n = text != nullptr ? std::atoi(text) : 1;
+        return n >= 2 && n <= 100 ? n : 1;
+    }();
+    return speed;
+}
+
+int AtClockSpeed(int ms) {
+    return ms > 0 ? std::max(1, ms / ClockSpeed()) : ms;
+}
 
 class QtTimerBackend : public TimerBackend {
 public:
@@ -42,7 +59,7 @@ public:
         });
     }
 
-    void start(int intervalMs) override { timer_.start(intervalMs < 0 ? 0 : intervalMs); }
+    void start(int intervalMs) override { timer_.start(AtClockSpeed(std::max(0, intervalMs))); }
     void stop() override { timer_.stop(); }
 
 private:
@@ -89,6 +106,7 @@ DateTime QtClock::now() {
 }
 
 void QtClock::sleep(int ms) {
+    ms = AtClockSpeed(ms);
     if (ms <= 0) return;
     QAbstractEventDispatcher* dispatcher =
         QCoreApplication::instance() ? QAbstractEventDispatcher::instance() : nullptr;
