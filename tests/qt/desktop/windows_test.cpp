@@ -301,7 +301,14 @@ TEST(RealProgramTest, QuitsFromItsQuitButtonAndNotFromAltF4) {
 
     ASSERT_EQ(xdotool({"windowactivate", "--sync", QString::number(window)}), 0);
     ASSERT_EQ(xdotool({"key", "alt+q"}), 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    // The question, once it is on screen (a loaded machine may take a while to show it).
+    const auto question = [&] {
+        return QProcess::execute(QStringLiteral("xdotool"),
+                                 {"search", "--sync", "--onlyvisible", "--name",
+                                  QStringLiteral("^Do You Want to Quit")}) == 0;
+    };
+    ASSERT_TRUE(question()) << "Quit asked nothing";
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
     ASSERT_EQ(xdotool({"key", "Return"}), 0);  // Yes, the box's default
     EXPECT_TRUE(vesk.waitForFinished(5000)) << "Quit, Yes left the program running";
     EXPECT_EQ(vesk.exitStatus(), QProcess::NormalExit);
