@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/config_file.h"
+#include "core/html_text.h"
 #include "core/lenient_number.h"
 #include "core/pad_str.h"
 #include "core/picture_format.h"
@@ -39,21 +40,6 @@ bool IsNumeric(const std::string& text) {
         while (i < t.size() && std::isdigit(static_cast<unsigned char>(t[i]))) ++i;
     }
     return i == t.size();
-}
-
-// The HTML copy shows typed and stored text as it is: none of it may become markup.
-std::string HtmlText(const std::string& text) {
-    std::string html;
-    for (char c : text) {
-        switch (c) {
-            case '&': html += "&amp;"; break;
-            case '<': html += "&lt;"; break;
-            case '>': html += "&gt;"; break;
-            case '"': html += "&quot;"; break;
-            default: html += c;
-        }
-    }
-    return html;
 }
 
 void Picture(std::string& cell, const char* picture) {

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "core/data_log.h"
+#include "core/html_text.h"
 #include "core/lenient_number.h"
 #include "core/vesk.h"
 #include "watch/quality_warnings.h"
@@ -24,8 +25,8 @@ bool IsMeasuredSample(const Grid& log, int r) {
 }
 
 std::string StandardRow(const std::string& name, const std::array<TextBox, 3>& boxes) {
-    return "<tr><td>" + name + "</td><td>" + EscapeHtml(boxes[0].text) + "</td><td>" +
-           EscapeHtml(boxes[1].text) + "</td><td>" + EscapeHtml(boxes[2].text) + "</td></tr>\n";
+    return "<tr><td>" + name + "</td><td>" + HtmlText(boxes[0].text) + "</td><td>" +
+           HtmlText(boxes[1].text) + "</td><td>" + HtmlText(boxes[2].text) + "</td></tr>\n";
 }
 
 std::string SummaryPath(Vesk& v) {
@@ -72,9 +73,9 @@ std::string RunSummaryHtml(Vesk& v, const QualityWarnings& warnings) {
         "summary</title>\n<style>body{font-family:sans-serif;margin:16px}"
         "table{border-collapse:collapse}td,th{border:1px solid #aaa;padding:2px 8px}"
         "th{background:#e0e0e0}section{margin:12px 0}</style></head><body>\n";
-    html += "<h1>Run summary</h1>\n<p>" + EscapeHtml(cfg[1] + " " + cfg[2]) + " &middot; " +
-            EscapeHtml(cfg[3]) + " &middot; Portasal " + EscapeHtml(cfg[12]) + " &middot; " +
-            EscapeHtml(v.clock().generalDate(v.clock().now())) + "</p>\n";
+    html += "<h1>Run summary</h1>\n<p>" + HtmlText(cfg[1] + " " + cfg[2]) + " &middot; " +
+            HtmlText(cfg[3]) + " &middot; Portasal " + HtmlText(cfg[12]) + " &middot; " +
+            HtmlText(v.clock().generalDate(v.clock().now())) + "</p>\n";
     html +=
         "<section><h2>Standards</h2>\n<table><tr><th></th><th>Begin</th><th>End</th>"
         "<th>Drift</th></tr>\n" +
@@ -89,7 +90,7 @@ std::string RunSummaryHtml(Vesk& v, const QualityWarnings& warnings) {
         btlPlot.yRules = {-0.010, 0.0, 0.010};
         Plot depthPlot{"Station " + sta + ": salinity by depth", "salinity", "depth", {depth}};
         depthPlot.yDown = true;
-        html += "<section><h2>Station " + EscapeHtml(sta) + "</h2>\n" + SvgPlot(btlPlot) +
+        html += "<section><h2>Station " + HtmlText(sta) + "</h2>\n" + SvgPlot(btlPlot) +
                 SvgPlot(depthPlot) + "</section>\n";
     }
     html += "<section><h2>Quality warnings</h2>\n";
@@ -98,8 +99,8 @@ std::string RunSummaryHtml(Vesk& v, const QualityWarnings& warnings) {
     } else {
         html += "<table><tr><th>When</th><th>Row</th><th>Column</th><th>Warning</th></tr>\n";
         for (const QualityWarning& w : warnings.all())
-            html += "<tr><td>" + EscapeHtml(w.when) + "</td><td>" + std::to_string(w.row) +
-                    "</td><td>" + kDataLogHeaders[w.col] + "</td><td>" + EscapeHtml(w.text) +
+            html += "<tr><td>" + HtmlText(w.when) + "</td><td>" + std::to_string(w.row) +
+                    "</td><td>" + kDataLogHeaders[w.col] + "</td><td>" + HtmlText(w.text) +
                     "</td></tr>\n";
         html += "</table>\n";
     }

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/html_text.h"
+
 namespace vesk {
 
 namespace {
@@ -33,21 +35,6 @@ double NiceStep(double span) {
 }
 
 }  // namespace
-
-std::string EscapeHtml(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            case '\'': out += "&#39;"; break;
-            default: out += c;
-        }
-    }
-    return out;
-}
 
 std::string SvgPlot(const Plot& plot, int width, int height) {
     const double left = 78, right = 130, top = 28, bottom = 42;
@@ -82,7 +69,7 @@ std::string SvgPlot(const Plot& plot, int width, int height) {
                       "\" height=\"" + std::to_string(height) +
                       "\" font-family=\"sans-serif\" font-size=\"11\">\n";
     svg += "<text x=\"" + Num(left) + "\" y=\"16\" font-size=\"13\" font-weight=\"bold\">" +
-           EscapeHtml(plot.title) + "</text>\n";
+           HtmlText(plot.title) + "</text>\n";
     svg += "<rect x=\"" + Num(left) + "\" y=\"" + Num(top) + "\" width=\"" + Num(w) +
            "\" height=\"" + Num(h) + "\" fill=\"white\" stroke=\"#444\"/>\n";
     const double xs = NiceStep(x1 - x0), ys = NiceStep(y1 - y0);
@@ -100,9 +87,9 @@ std::string SvgPlot(const Plot& plot, int width, int height) {
         svg += "<line x1=\"" + Num(left) + "\" y1=\"" + Num(py(y)) + "\" x2=\"" + Num(left + w) +
                "\" y2=\"" + Num(py(y)) + "\" stroke=\"#c33\" stroke-dasharray=\"4 3\"/>\n";
     svg += "<text x=\"" + Num(left + w / 2) + "\" y=\"" + Num(height - 6) +
-           "\" text-anchor=\"middle\">" + EscapeHtml(plot.xLabel) + "</text>\n";
+           "\" text-anchor=\"middle\">" + HtmlText(plot.xLabel) + "</text>\n";
     svg += "<text transform=\"translate(14," + Num(top + h / 2) +
-           ") rotate(-90)\" text-anchor=\"middle\">" + EscapeHtml(plot.yLabel) + "</text>\n";
+           ") rotate(-90)\" text-anchor=\"middle\">" + HtmlText(plot.yLabel) + "</text>\n";
 
     int legend = 0;
     for (const PlotSeries& s : plot.series) {
@@ -117,7 +104,7 @@ std::string SvgPlot(const Plot& plot, int width, int height) {
         const double ly = top + 10 + 16 * legend++;
         svg += "<rect x=\"" + Num(left + w + 10) + "\" y=\"" + Num(ly - 8) +
                "\" width=\"10\" height=\"10\" fill=\"" + s.colour + "\"/><text x=\"" +
-               Num(left + w + 24) + "\" y=\"" + Num(ly + 1) + "\">" + EscapeHtml(s.name) +
+               Num(left + w + 24) + "\" y=\"" + Num(ly + 1) + "\">" + HtmlText(s.name) +
                "</text>\n";
     }
     if (!any)

@@ -23,7 +23,4 @@ struct Plot {
 // A small self-contained SVG chart: axes with a few ticks, the series and a legend.
 std::string SvgPlot(const Plot& plot, int width = 560, int height = 300);
 
-// Text made safe for HTML and SVG.
-std::string EscapeHtml(const std::string& text);
-
 }  // namespace vesk
