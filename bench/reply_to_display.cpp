@@ -43,6 +43,7 @@
 #include "instrument/portasal_link.h"
 #include "measure/reading_cycle.h"
 #include "platform/fake/sample_cruise.h"
+#include "platform/qt/program_style.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/qt/view_hub.h"
 #include "platform/qt/window_view.h"
@@ -237,7 +238,7 @@ int main(int argc, char** argv) {
     const int count = argc > 1 ? std::max(1, std::atoi(argv[1])) : 2000;
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QApplication::setStyle(QStringLiteral("Fusion"));
+    vesk::UseProgramStyle();
     QApplication::setQuitOnLastWindowClosed(false);
 
     QTemporaryDir dir;

@@ -26,6 +26,7 @@
 
 #include "core/vesk.h"
 #include "platform/fake/sample_cruise.h"
+#include "platform/qt/program_style.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/qt/view_hub.h"
 #include "platform/qt/window_view.h"
@@ -74,7 +75,7 @@ int RunVesk(int argc, char** argv) {
     };
     QApplication app(argc, argv);
     mark("application");
-    QApplication::setStyle(QStringLiteral("Fusion"));
+    vesk::UseProgramStyle();
     QApplication::setQuitOnLastWindowClosed(false);
     vesk::QtPlatform platform;
     vesk::Vesk v(platform);

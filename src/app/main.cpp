@@ -2,6 +2,7 @@
 
 #include "app/command_line.h"
 #include "core/vesk.h"
+#include "platform/qt/program_style.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/qt/view_hub.h"
 #include "watch/run_watch.h"
@@ -11,8 +12,7 @@ int main(int argc, char** argv) {
     // Before Qt, so that --help and --version need no display.
     if (const auto exitCode = vesk::AnswerCommandLine(argc, argv)) return *exitCode;
     QApplication app(argc, argv);
-    // One look on every desktop, and one that honours the boxes' background colours.
-    QApplication::setStyle(QStringLiteral("Fusion"));
+    vesk::UseProgramStyle();
     // The program ends by its own Quit; a window closed from its title bar is unloaded.
     QApplication::setQuitOnLastWindowClosed(false);
 

@@ -12,6 +12,7 @@
 #include "analyst.h"
 #include "core/vesk.h"
 #include "day_parts.h"
+#include "platform/qt/program_style.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/qt/view_hub.h"
 #include "watch/run_watch.h"
@@ -25,7 +26,7 @@ int main(int argc, char** argv) {
         Stop("which part of the day? 1, 2, 3 or whole");
 
     QApplication app(argc, argv);
-    QApplication::setStyle(QStringLiteral("Fusion"));
+    vesk::UseProgramStyle();
     QApplication::setQuitOnLastWindowClosed(false);
 
     QtPlatform platform;

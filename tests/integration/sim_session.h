@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/qt/program_style.h"
+
 namespace vesk {
 
 inline constexpr const char* kAcceptPrompt =
@@ -32,7 +34,7 @@ inline void EnsureApplication() {
     static char name[] = "vesk_integration_tests";
     static char* argv[] = {name, nullptr};
     new QApplication(argc, argv);  // never destroyed, so no test outlives it
-    QApplication::setStyle(QStringLiteral("Fusion"));
+    vesk::UseProgramStyle();
     QApplication::setQuitOnLastWindowClosed(false);
 }
 

@@ -41,6 +41,7 @@
 #include "core/data_log.h"
 #include "core/lenient_number.h"
 #include "core/vesk.h"
+#include "platform/qt/program_style.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/qt/view_hub.h"
 #include "platform/qt/window_view.h"
@@ -358,7 +359,7 @@ int main(int argc, char** argv) {
     const std::string mode = argv[1];
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QApplication::setStyle(QStringLiteral("Fusion"));
+    vesk::UseProgramStyle();
     QApplication::setQuitOnLastWindowClosed(false);
 
     QtPlatform platform;

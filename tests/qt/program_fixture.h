@@ -17,6 +17,7 @@
 
 #include "core/vesk.h"
 #include "platform/fake/sample_cruise.h"
+#include "platform/qt/program_style.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/qt/view_hub.h"
 #include "platform/qt/window_view.h"
@@ -73,7 +74,7 @@ protected:
 
     void SetUp() override {
         EnsureApplication();
-        QApplication::setStyle(QStringLiteral("Fusion"));
+        vesk::UseProgramStyle();
         QApplication::setQuitOnLastWindowClosed(false);
         ASSERT_TRUE(root.isValid());
         ASSERT_TRUE(WriteSampleCruise(root.path().toStdString()));

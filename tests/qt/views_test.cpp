@@ -224,14 +224,15 @@ TEST_F(ViewsTest, DataLogShowsTheFixedRowAsHeaderAndTheBodyWithItsColours) {
     QAbstractItemModel* m = table->model();
     ASSERT_EQ(m->rowCount(), 124);
     ASSERT_EQ(m->columnCount(), 19);
+    QFont bold = table->horizontalHeader()->font();
+    bold.setBold(true);
     for (int c = 0; c < 19; ++c) {
         EXPECT_EQ(m->headerData(c, Qt::Horizontal).toString(), kDataLogHeaders[c]);
-        EXPECT_TRUE(m->headerData(c, Qt::Horizontal, Qt::FontRole).value<QFont>().bold());
+        // Sized in the font it is painted in: the log's own, in bold.
+        EXPECT_EQ(m->headerData(c, Qt::Horizontal, Qt::FontRole).value<QFont>(), bold);
         EXPECT_EQ(table->columnWidth(c), kDataLogWidths[c] / 15);
     }
     // Every header has room for its bold text in the old grid's widths.
-    QFont bold = table->horizontalHeader()->font();
-    bold.setBold(true);
     const int margins = 2 * table->horizontalHeader()->style()->pixelMetric(
                                 QStyle::PM_HeaderMargin, nullptr, table->horizontalHeader());
     for (int c = 0; c < 19; ++c)

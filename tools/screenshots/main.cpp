@@ -20,6 +20,7 @@
 #include "core/vesk.h"
 #include "platform/fake/fake_platform.h"
 #include "platform/fake/sample_cruise.h"
+#include "platform/qt/program_style.h"
 #include "platform/qt/view_hub.h"
 #include "platform/qt/window_view.h"
 
@@ -166,7 +167,7 @@ int main(int argc, char** argv) {
                      "window manager)\n");
         return 2;
     }
-    QApplication::setStyle(QStringLiteral("Fusion"));
+    vesk::UseProgramStyle();
     QApplication::setQuitOnLastWindowClosed(false);
     const QString out = QString::fromLocal8Bit(argv[argc - 1]);
     QTemporaryDir root;

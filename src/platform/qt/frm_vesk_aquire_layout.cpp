@@ -1,6 +1,7 @@
 #include <QFont>
 #include <QWidget>
 #include <string>
+#include <variant>
 
 #include "platform/qt/layouts.h"
 #include "platform/qt/window_view.h"
@@ -13,10 +14,21 @@ namespace {
 constexpr int kRow = 24;  // height of a one-line box
 constexpr int kLabel = 18;
 
+bool DesignedBold(WindowView& view, const std::string& control) {
+    const ControlRef* ref = view.window().find(control);
+    if (!ref) return false;
+    if (auto* const* box = std::get_if<TextBox*>(&ref->control)) return (*box)->bold;
+    if (auto* const* button = std::get_if<Button*>(&ref->control)) return (*button)->bold;
+    return false;
+}
+
+// In the control's designed weight too: a box lays out its text again at every change of
+// font, and each new font is one more to load before the window first shows.
 void Enlarge(WindowView& view, const std::string& control, int points) {
     if (QWidget* w = view.widget(control)) {
         QFont f = w->font();
         f.setPointSize(points);
+        f.setBold(DesignedBold(view, control));
         w->setFont(f);
     }
 }

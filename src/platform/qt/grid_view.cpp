@@ -69,6 +69,9 @@ public:
         : QAbstractTableModel(parent), grid_(grid) {}
 
     const CellMarks* marks = nullptr;
+    // The view's own font in bold: a header sized in any other font would need one more font
+    // loaded, and be sized for a font it is not painted in.
+    QFont bold;
 
     // Grid rows shown in the header: the first fixed row, when there is one.
     int headerRows() const { return headerRows_; }
@@ -104,7 +107,7 @@ public:
                 if (marks && marks->noteAt && !marks->noteAt(r, c).empty())
                     return QColor(230, 120, 0);
                 return {};
-            case Qt::FontRole: return grid_.boldAt(r, c) ? QVariant(boldFont()) : QVariant();
+            case Qt::FontRole: return grid_.boldAt(r, c) ? QVariant(bold) : QVariant();
             case Qt::TextAlignmentRole:
                 return (Qt::AlignVCenter |
                         (LooksNumeric(grid_.textAt(r, c)) ? Qt::AlignRight : Qt::AlignLeft))
@@ -117,7 +120,7 @@ public:
         if (orientation != Qt::Horizontal || headerRows_ == 0 || !grid_.contains(0, section))
             return {};
         if (role == Qt::DisplayRole) return Latin1(grid_.textAt(0, section));
-        if (role == Qt::FontRole && grid_.boldAt(0, section)) return boldFont();
+        if (role == Qt::FontRole && grid_.boldAt(0, section)) return bold;
         return {};
     }
 
@@ -144,13 +147,6 @@ public:
     }
 
 private:
-    static QFont boldFont() {
-        // Only the weight is set: the rest comes from the view's own font.
-        QFont f;
-        f.setBold(true);
-        return f;
-    }
-
     const Grid& grid_;
     int rows_ = 0, cols_ = 0, headerRows_ = 0;
 };
@@ -168,6 +164,8 @@ GridView::GridView(WindowView& view, std::string name, Grid& grid, QWidget* pare
     if (small.pointSizeF() > 8) small.setPointSizeF(small.pointSizeF() - 1);
     small.setStretch(QFont::SemiCondensed);
     setFont(small);
+    model_->bold = small;
+    model_->bold.setBold(true);
     auto* tight = new TightStyle;
     tight->setParent(this);
     setStyle(tight);
