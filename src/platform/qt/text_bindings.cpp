@@ -16,8 +16,14 @@ void SetBold(QWidget* w, bool bold) {
 }
 
 void SetBase(QWidget* w, const Color& c) {
+    const QColor colour = ToQColor(c);
     QPalette p = w->palette();
-    p.setColor(QPalette::Base, ToQColor(c));
+    // A palette of its own costs a box a pass through its children, at start-up every box.
+    const auto same = [&](QPalette::ColorGroup group) {
+        return p.color(group, QPalette::Base) == colour;
+    };
+    if (same(QPalette::Active) && same(QPalette::Inactive) && same(QPalette::Disabled)) return;
+    p.setColor(QPalette::Base, colour);
     w->setPalette(p);
 }
 
