@@ -92,11 +92,12 @@ void Window::secondClick(const std::string& control) {
     raise(Event::DblClick, *ref);
 }
 
-void Window::keyPress(const std::string& control, int keyAscii) {
+int Window::keyPress(const std::string& control, int keyAscii) {
     const ControlRef* ref = find(control);
-    if (!ref) return;
+    if (!ref) return keyAscii;
     auto it = keyHandlers_.find(ref->base);
     if (it != keyHandlers_.end()) it->second(ref->index, keyAscii);
+    return keyAscii;
 }
 
 void Window::keyDown(int keyCode, int keyAscii) {

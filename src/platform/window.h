@@ -79,7 +79,8 @@ public:
     void dblClick(const std::string& control);
     // The second click of a double-click, when the toolkit has already delivered the first.
     void secondClick(const std::string& control);
-    void keyPress(const std::string& control, int keyAscii);
+    // The key the control then takes: 0 when the KeyPress procedure cancelled it.
+    int keyPress(const std::string& control, int keyAscii);
     // A key on the keyboard: the window sees its code first, then the focused control
     // (space presses a focused button; a key with a character goes to KeyPress).
     void keyDown(int keyCode, int keyAscii = 0);

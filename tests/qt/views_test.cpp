@@ -471,6 +471,36 @@ TEST_F(ViewsTest, FunctionKeysReachKeyDownBeforeTheFocusedControl) {
     EXPECT_EQ(aq().datalog.text(), "");
 }
 
+// A box's KeyPress procedure sees each key typed into it before the box: the base file
+// form goes on to its next box on Return; a procedure may also take a key or change it.
+TEST_F(ViewsTest, TheKeysTypedIntoABoxReachItsKeyPressProcedureFirst) {
+    FrmCreateBase& form = v_->frmCreateBase;
+    form.show();
+    hub_->refresh();
+    WindowView* view = hub_->view(form);
+    ASSERT_NE(view, nullptr);
+    auto* first = qobject_cast<QLineEdit*>(view->widget("Text1(0)"));
+    auto* second = qobject_cast<QLineEdit*>(view->widget("Text1(1)"));
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    Key(first, Qt::Key_7, "7");
+    EXPECT_EQ(form.Text1[0].text, "7");
+    Key(first, Qt::Key_Return);
+    EXPECT_EQ(form.focus(), "Text1(1)");
+    EXPECT_EQ(form.Text1[0].text, "7");
+
+    form.onKeyPress("Text1", [](int, int& key) {
+        if (key == '#') key = 0;
+        if (key >= 'a' && key <= 'z') key -= 'a' - 'A';
+    });
+    Key(second, Qt::Key_A, "a");
+    EXPECT_EQ(form.Text1[1].text, "A");
+    Key(second, Qt::Key_NumberSign, "#");
+    Key(second, Qt::Key_1, "1");
+    EXPECT_EQ(second->text(), "A1");
+    EXPECT_EQ(form.Text1[1].text, "A1");
+}
+
 TEST_F(ViewsTest, FocusMovesRaiseLostFocusOfTheControlLeft) {
     QWidget* top = view_->topLevel();
     QApplication::setActiveWindow(top);

@@ -6,8 +6,10 @@
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QScreen>
 #include <QTabWidget>
@@ -480,6 +482,38 @@ void WindowView::raiseEvent(const std::function<void()>& event) {
     if (afterEvent_) afterEvent_();
 }
 
+// A character typed into a text box goes to its KeyPress procedure first, which may take it
+// (Return moving on to the next box, say) or give the box another. True when the box is not
+// to have the key as typed.
+bool WindowView::typedIntoBox(QObject* watched, QKeyEvent* event) {
+    auto* box = qobject_cast<QWidget*>(watched);
+    if (!box || !(box->inherits("QLineEdit") || box->inherits("QPlainTextEdit"))) return false;
+    const std::string name = controlOf(box);
+    const ControlRef* ref = window_.find(name);
+    if (!ref || !std::holds_alternative<TextBox*>(ref->control)) return false;
+    int ascii = 0;
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        ascii = KeyReturn;
+    } else if (event->key() == Qt::Key_Backspace) {
+        ascii = KeyBack;
+    } else if (event->text().size() == 1) {
+        const char16_t ch = event->text().at(0).unicode();
+        if (ch >= 32 && ch < 127) ascii = ch;
+    }
+    // A key that waits for the program to wake runs its procedure then; the box has it now.
+    if (ascii == 0 || applying_ || (gate && gate->waiting())) return false;
+    int taken = ascii;
+    const QPointer<QWidget> kept(box);
+    raiseEvent([&] { taken = window_.keyPress(name, ascii); });
+    if (taken == ascii) return false;
+    if (taken != 0 && kept) {
+        if (auto* line = qobject_cast<QLineEdit*>(box)) line->insert(QString(QChar(taken)));
+        if (auto* plain = qobject_cast<QPlainTextEdit*>(box))
+            plain->insertPlainText(QString(QChar(taken)));
+    }
+    return true;
+}
+
 bool WindowView::inWindow(const QObject* o) const {
     const auto* w = qobject_cast<const QWidget*>(o);
     return w && w->window() == top_;
@@ -499,7 +533,12 @@ bool WindowView::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::KeyPress: {
             // The window sees F2..F10 first, wherever the focus is; the control never does.
             const int code = FunctionKey(static_cast<QKeyEvent*>(event)->key());
-            if (code == 0 || !inWindow(watched)) break;
+            if (!inWindow(watched)) break;
+            if (code == 0) {
+                if (event->type() == QEvent::KeyPress)
+                    return typedIntoBox(watched, static_cast<QKeyEvent*>(event));
+                break;
+            }
             event->accept();
             if (event->type() == QEvent::KeyPress)
                 raiseEvent([this, code] { window_.keyDown(code); });

@@ -17,6 +17,7 @@
 #include "platform/window.h"
 
 class QAction;
+class QKeyEvent;
 class QGridLayout;
 
 namespace vesk {
@@ -105,6 +106,7 @@ private:
     void fitFallback();
     void reparent(const std::string& control, QWidget* parent, const QRect& rect);
     bool inWindow(const QObject* o) const;
+    bool typedIntoBox(QObject* watched, QKeyEvent* event);
     void focusChanged(QWidget* now);
     void refreshFocus();
     void placeOnOpener();
