@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QMainWindow>
+#include <QScreen>
 #include <QStatusBar>
 #include <functional>
 #include <map>
@@ -123,7 +124,7 @@ void ViewHub::watchAcquisition() {
 WatchView* ViewHub::watch() {
     if (!watch_) {
         watchAcquisition();
-        watch_ = std::make_unique<WatchView>(v_, view(v_.frmVeskAquire)->topLevel(), paired_);
+        watch_ = std::make_unique<WatchView>(v_, view(v_.frmVeskAquire)->topLevel());
         watch_->refresh();
     }
     return watch_.get();
@@ -136,9 +137,6 @@ void ViewHub::refreshWatch() {
     }
     QWidget* acquisition = view(v_.frmVeskAquire)->builtTopLevel();
     if (!acquisition || !acquisition->isVisible() || !v_.watch.enabled) return;
-    if (!paired_)
-        WatchView::Beside(acquisition, {WatchView::kWidth, WatchView::HeightBeside(acquisition)},
-                          paired_);
     if (painted_) watch();
 }
 
@@ -156,6 +154,13 @@ WindowView::Opener ViewHub::openerOf(const WindowView& opened) const {
     for (const auto& view : views_)
         if (view.get() != &opened && view->lastFrame().isValid())
             return {view->lastFrame(), view->lastMargins(), nullptr};
+    // The first window of all leaves room for the run watch where the screen needs it.
+    const QWidget* top = opened.builtTopLevel();
+    if (&opened.window() == &v_.frmVeskAquire && v_.watch.enabled && top && top->screen())
+        return {WatchView::AreaForPair(top->screen()->availableGeometry(), top->width(),
+                                       WatchView::kWidth),
+                {},
+                nullptr};
     return {};
 }
 

@@ -46,7 +46,6 @@ private:
     // acquisition window makes room for it when it first shows.
     std::unique_ptr<QObject> firstPaint_;
     bool painted_ = false;
-    bool paired_ = false;
     QObject context_;  // of the refresh before each wait
     bool refreshing_ = false;
     bool again_ = false;

@@ -42,13 +42,19 @@ QRect ScreenOf(const QWidget* w) {
     return w->screen() ? w->screen()->availableGeometry() : QRect(0, 0, 1024, 768);
 }
 
+// The watch's frame, taken to be as wide as the acquisition window's: both have the window
+// manager's decorations, and the watch's are not known before it is mapped.
+int FrameWidth(const QWidget* acquisition) {
+    return WatchView::kWidth + acquisition->frameGeometry().width() - acquisition->width();
+}
+
 }  // namespace
 
-WatchView::WatchView(Vesk& v, QWidget* acquisition, bool paired)
-    : QWidget(acquisition, Qt::Tool | Qt::WindowDoesNotAcceptFocus),
+WatchView::WatchView(Vesk& v, QWidget* acquisition)
+    : QWidget(FitsBeside(acquisition) ? acquisition : nullptr,
+              (FitsBeside(acquisition) ? Qt::Tool : Qt::Window) | Qt::WindowDoesNotAcceptFocus),
       v_(v),
-      acquisition_(acquisition),
-      paired_(paired) {
+      acquisition_(acquisition) {
     setObjectName(QStringLiteral("runWatch"));
     setWindowTitle(QStringLiteral("Run watch"));
     setAttribute(Qt::WA_ShowWithoutActivating);
@@ -159,32 +165,41 @@ void WatchView::follow() {
         return;
     }
     resize(width(), HeightBeside(acquisition_));
-    move(Beside(acquisition_, size(), paired_));
+    move(Beside(acquisition_));
     show();
+    // Without a side to sit on, the watch waits behind the acquisition window.
+    if (!parentWidget()) lower();
 }
 
 int WatchView::HeightBeside(const QWidget* acquisition) {
-    return std::min(acquisition->frameGeometry().height(), ScreenOf(acquisition).height());
+    const int decorations = acquisition->frameGeometry().height() - acquisition->height();
+    return std::min(acquisition->height(), ScreenOf(acquisition).height() - decorations);
 }
 
-QPoint WatchView::Beside(QWidget* acquisition, QSize size, bool& paired) {
-    const QRect frame = acquisition->frameGeometry();
-    const QRect screen = ScreenOf(acquisition);
-    int x = frame.right() + 1;
-    if (x + size.width() - 1 > screen.right()) {
-        const int both = frame.width() + size.width();
-        if (frame.left() - size.width() >= screen.left()) {
-            x = frame.left() - size.width();
-        } else if (!paired && both <= screen.width()) {
-            const int left = screen.left() + (screen.width() - both) / 2;
-            acquisition->move(acquisition->pos() + QPoint(left - frame.left(), 0));
-            x = left + frame.width();
-        } else {
-            x = screen.right() - size.width() + 1;
-        }
+bool WatchView::FitsBeside(const QWidget* acquisition) {
+    const QRect frame = acquisition->frameGeometry(), screen = ScreenOf(acquisition);
+    const int width = FrameWidth(acquisition);
+    return frame.right() + width <= screen.right() || frame.left() - width >= screen.left();
+}
+
+QPoint WatchView::Beside(const QWidget* acquisition) {
+    const QRect frame = acquisition->frameGeometry(), screen = ScreenOf(acquisition);
+    const int width = FrameWidth(acquisition);
+    int x = screen.right() - width + 1;
+    if (frame.right() + width <= screen.right()) {
+        x = frame.right() + 1;
+    } else if (frame.left() - width >= screen.left()) {
+        x = frame.left() - width;
     }
-    paired = true;
-    return {x, std::clamp(frame.top(), screen.top(), screen.bottom() - size.height())};
+    // As tall as the acquisition window, frame and all.
+    const int lowest = std::max(screen.top(), screen.bottom() + 1 - frame.height());
+    return {x, std::clamp(frame.top(), screen.top(), lowest)};
+}
+
+QRect WatchView::AreaForPair(const QRect& screen, int width, int watchWidth) {
+    if ((screen.width() - width) / 2 >= watchWidth || width + watchWidth > screen.width())
+        return screen;
+    return screen.adjusted(0, 0, -watchWidth, 0);
 }
 
 void WatchView::refreshChart() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPoint>
+#include <QRect>
 #include <QSize>
 #include <QWidget>
 #include <string>
@@ -23,13 +24,18 @@ class GridView;
 // hidden and moved with it) and never takes the focus from it.
 class WatchView : public QWidget {
 public:
-    // `paired` when the acquisition window has already made room for it.
-    WatchView(Vesk& v, QWidget* acquisition, bool paired);
+    WatchView(Vesk& v, QWidget* acquisition);
 
-    // Where a watch of `size` goes beside the acquisition window: on the right, else on the
-    // left; where neither side has room but the screen holds both, the acquisition window
-    // is moved to centre the pair the first time (`paired` false, and then true).
-    static QPoint Beside(QWidget* acquisition, QSize size, bool& paired);
+    // Whether the screen has room for the watch at a side of the acquisition window. Where it
+    // has not, the watch is a window of its own behind it, never over the window the run is
+    // worked in.
+    static bool FitsBeside(const QWidget* acquisition);
+    // Where the watch's frame goes: right of the acquisition window, else left of it, else at
+    // the screen's right edge, behind it.
+    static QPoint Beside(const QWidget* acquisition);
+    // The area a first window of `width` is centred in so that a watch of `watchWidth` fits
+    // beside it: the screen itself when a side has room anyway or the screen cannot hold both.
+    static QRect AreaForPair(const QRect& screen, int width, int watchWidth);
     // How tall the watch is beside the acquisition window.
     static int HeightBeside(const QWidget* acquisition);
     static constexpr int kWidth = 272;
@@ -66,7 +72,6 @@ private:
     unsigned long warningsRevision_ = ~0ul;
     QString settledText_, bottleText_, pairText_, toRunText_;
     std::string troubleShown_;
-    bool paired_ = false;
 };
 
 }  // namespace vesk

@@ -105,10 +105,19 @@ TEST_F(DesktopTest, TheAcquisitionWindowOpensWhollyOnScreenInItsMiddle) {
         2000);
     const QRect frame = t->frameGeometry();
     EXPECT_TRUE(screen().contains(frame)) << Text(frame) << " on " << Text(screen());
-    if (frame.width() <= screen().width() && frame.height() <= screen().height()) {
-        EXPECT_LE((frame.center() - screen().center()).manhattanLength(), 4)
-            << Text(frame) << " on " << Text(screen());
+    if (frame.width() > screen().width() || frame.height() > screen().height()) return;
+    // Where neither side of the screen has room for the run watch but the screen holds both,
+    // the two are in the middle together.
+    const int side = (screen().width() - frame.width()) / 2, watch = WatchView::kWidth + 2;
+    if (side < watch && frame.width() + watch <= screen().width()) {
+        ASSERT_TRUE(RunUntil([&] { return hub->watch()->isVisible(); }, 3000));
+        const QRect pair = frame.united(hub->watch()->frameGeometry());
+        EXPECT_LE(std::abs(pair.center().x() - screen().center().x()), 4)
+            << Text(pair) << " on " << Text(screen());
+        return;
     }
+    EXPECT_LE((frame.center() - screen().center()).manhattanLength(), 4)
+        << Text(frame) << " on " << Text(screen());
 }
 
 // Each window as the program opens it from the acquisition window, then closes it.
@@ -153,6 +162,39 @@ TEST_F(DesktopTest, AWindowOpensOnTheWindowThatOpenedIt) {
     hub->refresh();
     ASSERT_TRUE(framed(v->frmEditCfg));
     ExpectPlaced(v->frmEditCfg, v->frmStaRun);
+}
+
+// The run watch sits beside the acquisition window where the screen has room for both; where
+// it has not, it opens behind it, for the analyst to bring forward: it never covers the window
+// the run is worked in.
+TEST_F(DesktopTest, TheRunWatchNeverCoversTheAcquisitionWindow) {
+    QWidget* main = top(v->frmVeskAquire);
+    ASSERT_TRUE(RunUntil([&] { return hub->watch()->isVisible(); }, 3000));
+    QWidget* watch = hub->watch();
+    ASSERT_TRUE(RunUntil([&] { return watch->frameGeometry() != watch->geometry(); }, 3000));
+    QCoreApplication::processEvents();
+    const QRect ours = main->frameGeometry(), its = watch->frameGeometry();
+    EXPECT_TRUE(screen().contains(ours)) << Text(ours) << " on " << Text(screen());
+    EXPECT_EQ(x.active(), static_cast<uint32_t>(main->winId()));
+    if (ours.width() + its.width() <= screen().width()) {
+        EXPECT_FALSE(ours.intersects(its)) << Text(its) << " covers " << Text(ours);
+        EXPECT_TRUE(screen().contains(its)) << Text(its) << " on " << Text(screen());
+        return;
+    }
+    const std::vector<uint32_t> order = x.stacking();
+    const auto at = [&](QWidget* w) {
+        return std::find(order.begin(), order.end(), static_cast<uint32_t>(w->winId())) -
+               order.begin();
+    };
+    ASSERT_LT(at(watch), static_cast<long>(order.size())) << "the watch is not managed";
+    EXPECT_LT(at(watch), at(main)) << "the watch at " << Text(its) << " covers " << Text(ours);
+    // Clicking the acquisition window keeps it in front.
+    main->activateWindow();
+    main->raise();
+    ASSERT_TRUE(RunUntil([&] { return x.active() == static_cast<uint32_t>(main->winId()); }, 2000));
+    const std::vector<uint32_t> after = x.stacking();
+    EXPECT_LT(std::find(after.begin(), after.end(), static_cast<uint32_t>(watch->winId())),
+              std::find(after.begin(), after.end(), static_cast<uint32_t>(main->winId())));
 }
 
 // Does what a window manager does to learn that a window is alive: sends it _NET_WM_PING
