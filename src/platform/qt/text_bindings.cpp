@@ -43,6 +43,18 @@ std::string FromEditor(const QString& s) {
     return ToLatin1(text);
 }
 
+// All of a box but its text, for either kind of editor.
+template <class Editor>
+void RefreshBoxLook(const TextBox& m, Editor* w, Shown<TextBox>& shown) {
+    if (shown.differs(m, &TextBox::back)) SetBase(w, m.back);
+    if (shown.differs(m, &TextBox::tip)) w->setToolTip(Latin1(m.tip));
+    if (shown.differs(m, &TextBox::locked)) w->setReadOnly(m.locked);
+    if (shown.differs(m, &TextBox::enabled)) w->setEnabled(m.enabled);
+    if (shown.differs(m, &TextBox::bold)) SetBold(w, m.bold);
+    if (shown.differs(m, &TextBox::visible)) w->setVisible(m.visible);
+    shown.settle(m);
+}
+
 struct LineBinding : ControlBinding {
     LineBinding(TextBox& model, QLineEdit* widget) : m(model), w(widget) {
         QObject::connect(w, &QLineEdit::textEdited, w, [this](const QString& s) { typed(s); });
@@ -63,13 +75,7 @@ struct LineBinding : ControlBinding {
         // A box the analyst is typing in already shows the model's text: leave it alone.
         if (shown.differs(m, &TextBox::text) && w->text() != Latin1(m.text))
             w->setText(Latin1(m.text));
-        if (shown.differs(m, &TextBox::back)) SetBase(w, m.back);
-        if (shown.differs(m, &TextBox::tip)) w->setToolTip(Latin1(m.tip));
-        if (shown.differs(m, &TextBox::locked)) w->setReadOnly(m.locked);
-        if (shown.differs(m, &TextBox::enabled)) w->setEnabled(m.enabled);
-        if (shown.differs(m, &TextBox::bold)) SetBold(w, m.bold);
-        if (shown.differs(m, &TextBox::visible)) w->setVisible(m.visible);
-        shown.settle(m);
+        RefreshBoxLook(m, w, shown);
     }
 
     TextBox& m;
@@ -95,13 +101,7 @@ struct PlainBinding : ControlBinding {
                 setting = false;
             }
         }
-        if (shown.differs(m, &TextBox::back)) SetBase(w, m.back);
-        if (shown.differs(m, &TextBox::tip)) w->setToolTip(Latin1(m.tip));
-        if (shown.differs(m, &TextBox::locked)) w->setReadOnly(m.locked);
-        if (shown.differs(m, &TextBox::enabled)) w->setEnabled(m.enabled);
-        if (shown.differs(m, &TextBox::bold)) SetBold(w, m.bold);
-        if (shown.differs(m, &TextBox::visible)) w->setVisible(m.visible);
-        shown.settle(m);
+        RefreshBoxLook(m, w, shown);
     }
 
     TextBox& m;
