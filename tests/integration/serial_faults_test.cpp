@@ -70,7 +70,7 @@ double CpuPercentOver(int ms) {
 class Session {
 public:
     bool open(std::string& error) {
-        EnsureApplication();
+        StartLikeTheProgram();
         if (!dir_.isValid()) {
             error = "no temporary folder";
             return false;

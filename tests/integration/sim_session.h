@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/qt/program_style.h"
+#include "test_application.h"
 
 namespace vesk {
 
@@ -27,28 +28,10 @@ inline constexpr const char* kAcceptPrompt =
 inline constexpr const char* kAcceptTitle = "Accept SUB Readings?";
 
 // The program's own start-up, as far as it concerns the widgets.
-inline void EnsureApplication() {
-    if (QCoreApplication::instance() != nullptr) return;
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "vesk_integration_tests";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);  // never destroyed, so no test outlives it
-    vesk::UseProgramStyle();
+inline void StartLikeTheProgram() {
+    EnsureApplication();
+    UseProgramStyle();
     QApplication::setQuitOnLastWindowClosed(false);
-}
-
-// Runs the event loop the way exec() does (waiting for events, so the views refresh before
-// each wait) until `done` holds; false when `ms` pass first.
-inline bool RunUntil(const std::function<bool()>& done, int ms) {
-    const QDeadlineTimer deadline(ms);
-    while (!done()) {
-        if (deadline.hasExpired()) return false;
-        QEventLoop loop;
-        QTimer::singleShot(10, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    return true;
 }
 
 inline std::string Std(const QString& s) {

@@ -55,7 +55,7 @@ double Pss78(double r, double t) {
 }
 
 TEST(SubRunTest, OpeningSubIsReadAcceptedAndLoggedOverThePty) {
-    EnsureApplication();
+    StartLikeTheProgram();
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString root = dir.path();

@@ -45,6 +45,7 @@
 #include "platform/qt/qt_platform.h"
 #include "platform/qt/view_hub.h"
 #include "platform/qt/window_view.h"
+#include "test_application.h"
 
 namespace vesk {
 namespace {
@@ -62,17 +63,6 @@ void Say(const std::string& record) {
 [[noreturn]] void Fail(const std::string& why) {
     Say("FAIL " + why + "\n");
     std::_Exit(3);
-}
-
-bool RunUntil(const std::function<bool()>& done, int ms) {
-    const QDeadlineTimer deadline(ms);
-    while (!done()) {
-        if (deadline.hasExpired()) return false;
-        QEventLoop loop;
-        QTimer::singleShot(10, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    return true;
 }
 
 // portasal-sim on pipes, without the shim: it is the instrument, not the program.

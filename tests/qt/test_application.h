@@ -1,7 +1,11 @@
 #pragma once
 
 #include <QApplication>
+#include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QString>
+#include <QTimer>
+#include <functional>
 #include <string>
 
 namespace vesk {
@@ -15,6 +19,19 @@ inline void EnsureApplication() {
     static char name[] = "vesk_qt_tests";
     static char* argv[] = {name, nullptr};
     new QApplication(argc, argv);
+}
+
+// Runs the event loop the way exec() does (waiting for events, so the views refresh before
+// each wait) until `done` holds; false when `ms` pass first.
+inline bool RunUntil(const std::function<bool()>& done, int ms) {
+    const QDeadlineTimer deadline(ms);
+    while (!done()) {
+        if (deadline.hasExpired()) return false;
+        QEventLoop loop;
+        QTimer::singleShot(10, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    return true;
 }
 
 // A system string as Qt shows it.
