@@ -20,8 +20,8 @@ struct Vesk;
 class GridView;
 
 // The run watch beside the acquisition window: the strip chart with its settling, the
-// current bottle and the quality warnings. It follows the acquisition window (shown,
-// hidden and moved with it) and never takes the focus from it.
+// current bottle and the quality warnings. It is shown and hidden with the acquisition
+// window, placed beside it each time it shows, and never takes the focus from it.
 class WatchView : public QWidget {
 public:
     WatchView(Vesk& v, QWidget* acquisition);
