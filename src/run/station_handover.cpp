@@ -61,7 +61,10 @@ void AskForNextStation(Vesk& v) {
         s.grabCount = 1;
     }
     s.stationPromptPending = false;
-    NextStation(v);
+    if (!NextStation(v)) {
+        aq.Command1.caption = "NEXT STA";
+        return;
+    }
     s.whatsNext = "SAMPLE";
     s.sampleIndex = 0;
     s.readSlot = 0;

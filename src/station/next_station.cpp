@@ -1,5 +1,7 @@
 #include "station/next_station.h"
 
+#include <string>
+
 #include "core/data_log.h"
 #include "core/lenient_number.h"
 #include "core/picture_format.h"
@@ -66,8 +68,11 @@ bool FillDataLog(Vesk& v) {
     return true;
 }
 
-void NextStation(Vesk& v) {
+bool NextStation(Vesk& v) {
     RunState& s = v.state;
+    const bool wasOpening = s.runOpening;
+    const std::string procNum = s.procNum, staNum = s.staNum, nextInCfg = s.cfgLines[4],
+                      baseFileName = s.baseFileName;
     s.runOpening = false;
     const int n = static_cast<int>(Val(s.procNum));
     std::string remembered;
@@ -92,19 +97,28 @@ void NextStation(Vesk& v) {
     }
     s.cfgLines[4] = remembered.empty() ? s.staNum : remembered;
     FindBaseFile(v, s.staNum, s.saltBasePath);
+    // Neither found nor chosen: the run stays on the station it finished, so that no sample
+    // is filed under a station that was never loaded.
+    if (s.baseFileName.empty()) {
+        s.runOpening = wasOpening;
+        s.procNum = procNum;
+        s.staNum = staNum;
+        s.cfgLines[4] = nextInCfg;
+        s.baseFileName = baseFileName;
+        return false;
+    }
     // The station found is loaded as the form loads one, so that its samples go to its own
     // backup files from the first one on, and its draw time is its own. Loaded, its first
     // sample is base row 2, as after an edited Proc#.
-    if (!s.baseFileName.empty()) {
-        s.baseFileName = s.saltBasePath + "Salt" + s.staNum;
-        if (v.fs().exists(s.baseFileName)) {
-            LoadStation(v, s.baseFileName);
-            ShowStoredDrawTime(v);
-            s.staInfoEdited = true;
-        }
+    s.baseFileName = s.saltBasePath + "Salt" + s.staNum;
+    if (v.fs().exists(s.baseFileName)) {
+        LoadStation(v, s.baseFileName);
+        ShowStoredDrawTime(v);
+        s.staInfoEdited = true;
     }
     s.procNum = s.staNum;
     s.prevProcNum = s.staNum;
+    return true;
 }
 
 }  // namespace vesk
