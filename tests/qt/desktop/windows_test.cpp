@@ -311,34 +311,55 @@ TEST(RealProgramTest, QuitsFromItsQuitButtonAndNotFromAltF4) {
     ASSERT_TRUE(vesk.waitForStarted(5000));
     const auto pid = static_cast<uint32_t>(vesk.processId());
 
-    // Its window, once the window manager has it.
-    uint32_t window = 0;
-    for (int i = 0; i < 200 && window == 0; ++i) {
-        for (uint32_t w : x.windows(x.root(), "_NET_CLIENT_LIST")) {
-            const auto owner = x.windows(w, "_NET_WM_PID");
-            if (!owner.empty() && owner.front() == pid) window = w;
-        }
-        if (window == 0) std::this_thread::sleep_for(std::chrono::milliseconds(25));
-    }
-    ASSERT_NE(window, 0u) << "no window of the program";
     const auto xdotool = [](const QStringList& args) {
         return QProcess::execute(QStringLiteral("xdotool"), args);
     };
-    ASSERT_EQ(xdotool({"windowactivate", "--sync", QString::number(window)}), 0);
+    // A window of the program once it is on screen, found by its title (the run watch opens
+    // beside the acquisition window, and a loaded machine may take a while to show either).
+    const auto shown = [&](const QString& title) -> uint32_t {
+        for (int i = 0; i < 200; ++i) {
+            QProcess search;
+            search.start(QStringLiteral("xdotool"), {"search", "--all", "--onlyvisible", "--pid",
+                                                     QString::number(pid), "--name", "^" + title});
+            search.waitForFinished(5000);
+            const uint32_t found =
+                search.readAllStandardOutput().trimmed().split('\n').first().toUInt();
+            if (found != 0) return found;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return 0;
+    };
+    const uint32_t window = shown(QStringLiteral("VESK:"));
+    ASSERT_NE(window, 0u) << "no window of the program";
+    // A key goes where the keyboard is: the window is made active, then the keys wait until
+    // the program has taken the focus (a loaded machine may take a while; the window is made
+    // active again now and then, should another have taken it meanwhile).
+    const auto focusOn = [&](uint32_t w) {
+        for (int i = 0; i < 400; ++i) {
+            if (i % 20 == 0 && xdotool({"windowactivate", "--sync", QString::number(w)}) != 0)
+                return false;
+            if (x.inputFocus() == w) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        }
+        return false;
+    };
+    const auto keyboardOn = [&] {
+        QProcess name;
+        name.start(QStringLiteral("xdotool"), {"getwindowname", QString::number(x.inputFocus())});
+        name.waitForFinished(5000);
+        return "the keyboard stayed on \"" + name.readAllStandardOutput().trimmed().toStdString() +
+               "\"";
+    };
+    ASSERT_TRUE(focusOn(window)) << keyboardOn();
 
     ASSERT_EQ(xdotool({"key", "alt+F4"}), 0);
     EXPECT_FALSE(vesk.waitForFinished(1500)) << "Alt+F4 ended the program";
 
-    ASSERT_EQ(xdotool({"windowactivate", "--sync", QString::number(window)}), 0);
+    ASSERT_TRUE(focusOn(window)) << keyboardOn();
     ASSERT_EQ(xdotool({"key", "alt+q"}), 0);
-    // The question, once it is on screen (a loaded machine may take a while to show it).
-    const auto question = [&] {
-        return QProcess::execute(QStringLiteral("xdotool"),
-                                 {"search", "--sync", "--onlyvisible", "--name",
-                                  QStringLiteral("^Do You Want to Quit")}) == 0;
-    };
-    ASSERT_TRUE(question()) << "Quit asked nothing";
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const uint32_t question = shown(QStringLiteral("Do You Want to Quit"));
+    ASSERT_NE(question, 0u) << "Quit asked nothing";
+    ASSERT_TRUE(focusOn(question)) << keyboardOn();
     ASSERT_EQ(xdotool({"key", "Return"}), 0);  // Yes, the box's default
     EXPECT_TRUE(vesk.waitForFinished(5000)) << "Quit, Yes left the program running";
     EXPECT_EQ(vesk.exitStatus(), QProcess::NormalExit);

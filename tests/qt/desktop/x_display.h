@@ -52,6 +52,16 @@ public:
         const auto a = windows(root_, "_NET_ACTIVE_WINDOW");
         return a.empty() ? 0 : a.front();
     }
+    // Where the keys go. The window manager names the active window at once, but a program
+    // that takes the focus itself (as Qt does) moves the keyboard there only when it gets to
+    // the window manager's message.
+    uint32_t inputFocus() const {
+        xcb_get_input_focus_reply_t* reply =
+            xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr);
+        const uint32_t focus = reply ? reply->focus : 0;
+        free(reply);
+        return focus;
+    }
 
 private:
     xcb_connection_t* c_;
