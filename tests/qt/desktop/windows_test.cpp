@@ -336,8 +336,7 @@ TEST(RealProgramTest, QuitsFromItsQuitButtonAndNotFromAltF4) {
     // active again now and then, should another have taken it meanwhile).
     const auto focusOn = [&](uint32_t w) {
         for (int i = 0; i < 400; ++i) {
-            if (i % 20 == 0 && xdotool({"windowactivate", "--sync", QString::number(w)}) != 0)
-                return false;
+            if (i % 20 == 0 && xdotool({"windowactivate", QString::number(w)}) != 0) return false;
             if (x.inputFocus() == w) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(25));
         }
