@@ -314,16 +314,21 @@ TEST(RealProgramTest, QuitsFromItsQuitButtonAndNotFromAltF4) {
     const auto xdotool = [](const QStringList& args) {
         return QProcess::execute(QStringLiteral("xdotool"), args);
     };
+    const auto xdotoolSays = [](const QStringList& args) {
+        QProcess asked;
+        asked.start(QStringLiteral("xdotool"), args);
+        asked.waitForFinished(5000);
+        return asked.readAllStandardOutput().trimmed();
+    };
     // A window of the program once it is on screen, found by its title (the run watch opens
     // beside the acquisition window, and a loaded machine may take a while to show either).
     const auto shown = [&](const QString& title) -> uint32_t {
         for (int i = 0; i < 200; ++i) {
-            QProcess search;
-            search.start(QStringLiteral("xdotool"), {"search", "--all", "--onlyvisible", "--pid",
-                                                     QString::number(pid), "--name", "^" + title});
-            search.waitForFinished(5000);
-            const uint32_t found =
-                search.readAllStandardOutput().trimmed().split('\n').first().toUInt();
+            const uint32_t found = xdotoolSays({"search", "--all", "--onlyvisible", "--pid",
+                                                QString::number(pid), "--name", "^" + title})
+                                       .split('\n')
+                                       .first()
+                                       .toUInt();
             if (found != 0) return found;
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
@@ -343,11 +348,8 @@ TEST(RealProgramTest, QuitsFromItsQuitButtonAndNotFromAltF4) {
         return false;
     };
     const auto keyboardOn = [&] {
-        QProcess name;
-        name.start(QStringLiteral("xdotool"), {"getwindowname", QString::number(x.inputFocus())});
-        name.waitForFinished(5000);
-        return "the keyboard stayed on \"" + name.readAllStandardOutput().trimmed().toStdString() +
-               "\"";
+        return "the keyboard stayed on \"" +
+               xdotoolSays({"getwindowname", QString::number(x.inputFocus())}).toStdString() + "\"";
     };
     ASSERT_TRUE(focusOn(window)) << keyboardOn();
 
