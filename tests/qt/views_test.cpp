@@ -66,10 +66,11 @@ void DoubleClick(QWidget* w, QPoint at) {
     Mouse(w, QEvent::MouseButtonRelease, at, Qt::NoButton);
 }
 
-void Key(QWidget* w, int key, const QString& text = {}) {
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+void Key(QWidget* w, int key, const QString& text = {},
+         Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
     QCoreApplication::sendEvent(w, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
     QCoreApplication::sendEvent(w, &release);
 }
 
@@ -462,6 +463,9 @@ TEST_F(ViewsTest, FunctionKeysReachKeyDownBeforeTheFocusedControl) {
     // Not F1 nor F11: they are the toolkit's.
     Key(line, Qt::Key_F1);
     Key(line, Qt::Key_F11);
+    EXPECT_EQ(codes.size(), 3u);
+    // Nor Alt+F4, the desktop's close: it is no F4 (Run Plimo).
+    Key(line, Qt::Key_F4, {}, Qt::AltModifier);
     EXPECT_EQ(codes.size(), 3u);
 
     // The data log's keys are the window's too.

@@ -25,8 +25,11 @@ namespace vesk {
 
 namespace {
 
-// F2..F10 as the window's KeyDown knows them; 0 for any other key.
-int FunctionKey(int qtKey) {
+// F2..F10 as the window's KeyDown knows them; 0 for any other key. With Alt they are the
+// desktop's (Alt+F4 closes a window), not the window's.
+int FunctionKey(const QKeyEvent& key) {
+    const int qtKey = key.key();
+    if (key.modifiers() & Qt::AltModifier) return 0;
     if (qtKey >= Qt::Key_F2 && qtKey <= Qt::Key_F10) return KeyF2 + (qtKey - Qt::Key_F2);
     return 0;
 }
@@ -532,7 +535,7 @@ bool WindowView::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::ShortcutOverride:
         case QEvent::KeyPress: {
             // The window sees F2..F10 first, wherever the focus is; the control never does.
-            const int code = FunctionKey(static_cast<QKeyEvent*>(event)->key());
+            const int code = FunctionKey(*static_cast<QKeyEvent*>(event));
             if (!inWindow(watched)) break;
             if (code == 0) {
                 if (event->type() == QEvent::KeyPress)
